@@ -1,0 +1,83 @@
+// What the stand-in needs from a display: a source of input events and a place
+// to show the cell grid.  The headless back end reads events from a script;
+// the terminal back end reads the keyboard and mouse of a real terminal.
+#ifndef WIN16_BACKEND_H
+#define WIN16_BACKEND_H
+
+#include <memory>
+
+#include "cell_grid.h"
+
+namespace win16 {
+
+enum class Key {
+    None,
+    Char, // a printable character, in InputEvent::ch (code page 1252)
+    Up,
+    Down,
+    Left,
+    Right,
+    Home,
+    End,
+    PgUp,
+    PgDn,
+    Tab,
+    Enter,
+    Esc,
+    Space,
+    Backspace,
+    F1,
+    F4,
+    F10,
+};
+
+struct InputEvent {
+    enum class Kind {
+        Key,        // key with alt / ctrl / shift
+        MouseDown,  // left button pressed at col, row
+        MouseUp,    // left button released at col, row
+        MouseMove,  // moved with the left button held, to col, row
+        WheelUp,    // one wheel notch at col, row
+        WheelDown,
+        Resize,     // the display is now width x height
+        Screen,     // the script asks for the grid to be printed (headless only)
+        End,        // no more input will ever come
+    };
+    Kind kind = Kind::End;
+    Key key = Key::None;
+    unsigned char ch = 0;
+    bool alt = false;
+    bool ctrl = false;
+    bool shift = false;
+    int col = 0;
+    int row = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // Shows the grid; a back end may send only the cells that changed.
+    virtual void present(const CellGrid& grid) = 0;
+    // Waits for the next event.
+    virtual InputEvent next_event() = 0;
+    // Puts the display back as it was before the program started.
+    virtual void shutdown() {}
+};
+
+// Exit status of a program whose scripted input ended before the program did.
+constexpr int kHeadlessInputEndedStatus = 3;
+
+// The back end the stand-in draws on; set once by the program's entry.
+void SetBackend(std::unique_ptr<Backend> backend);
+Backend* CurrentBackend();
+
+std::unique_ptr<Backend> MakeHeadlessBackend(int width, int height);   // reads standard input
+std::unique_ptr<Backend> MakeTerminalBackend();                        // ncurses, in term/
+
+} // namespace win16
+
+#endif

@@ -1,0 +1,65 @@
+// The one grid of character cells that every window paints into.  A cell holds
+// one code page 1252 byte and the role it plays on screen; back ends decide how
+// a role looks (colour, reverse video, underline).
+#ifndef WIN16_CELL_GRID_H
+#define WIN16_CELL_GRID_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace win16 {
+
+enum class CellRole : std::uint8_t {
+    Desktop,         // behind every window
+    Window,          // client area text
+    Selection,       // highlighted list row
+    Caption,         // active caption bar
+    CaptionInactive, // caption of a window below a modal box
+    CaptionButton,   // system-menu box and minimize box
+    MenuBar,         // menu bar text
+    MenuHot,         // the underlined mnemonic letter of a menu item or button
+    MenuSelected,    // the menu item chosen with F10 and arrows
+    Frame,           // window and dialog frames
+    Dialog,          // dialog and message box background and text
+    Button,          // a push button
+    ButtonFocus,     // the focused push button
+    ScrollBar,       // scroll bar track
+    ScrollThumb,     // scroll bar thumb and arrows
+    StopIcon,        // the stop mark of MB_ICONHAND
+    InfoIcon,        // the mark of MB_ICONINFORMATION
+};
+
+struct Cell {
+    unsigned char ch = ' '; // code page 1252
+    CellRole role = CellRole::Desktop;
+    bool operator==(const Cell&) const = default;
+};
+
+class CellGrid {
+  public:
+    CellGrid(int width = 80, int height = 25);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void resize(int width, int height);
+    void clear(CellRole role = CellRole::Desktop);
+
+    // Writes outside the grid are cut off.
+    void put(int col, int row, unsigned char ch, CellRole role);
+    void text(int col, int row, const std::string& cp1252, CellRole role, int max_width = -1);
+    void fill(int col, int row, int width, int height, unsigned char ch, CellRole role);
+    const Cell& at(int col, int row) const;
+
+    // The grid as text, one line per row with trailing blanks kept, cp1252 bytes.
+    std::string dump() const;
+
+  private:
+    int width_;
+    int height_;
+    std::vector<Cell> cells_;
+};
+
+} // namespace win16
+
+#endif
