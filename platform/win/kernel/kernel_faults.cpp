@@ -1,0 +1,133 @@
+// Fault counters for tests, set by test_hooks.h or the environment.
+#include "kernel/kernel_faults.h"
+#include "kernel/test_hooks.h"
+
+#include <cstdlib>
+#include <mutex>
+
+namespace {
+
+// One counted fault: "after the first N events".  A limit of kNever is off.
+struct Limit {
+    long after = win16::test::kNever;
+    long used = 0;
+
+    bool Hit() {
+        if (after == win16::test::kNever)
+            return false;
+        if (used < after) {
+            ++used;
+            return false;
+        }
+        return true;
+    }
+    void Set(long n) {
+        after = n < 0 ? win16::test::kNever : n;
+        used = 0;
+    }
+};
+
+struct Faults {
+    std::mutex lock;
+    Limit global_alloc;
+    Limit lread;
+    Limit lwrite;
+    Limit lwrite_bytes;
+};
+
+long FromEnvironment(const char* name) {
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0')
+        return win16::test::kNever;
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (*end != '\0' || n < 0)
+        return win16::test::kNever;
+    return n;
+}
+
+Faults& State() {
+    static Faults faults;
+    static const bool from_environment = [] {
+        faults.global_alloc.Set(FromEnvironment("WIN16_FAIL_GLOBALALLOC_AFTER"));
+        faults.lread.Set(FromEnvironment("WIN16_FAIL_LREAD_AFTER"));
+        faults.lwrite.Set(FromEnvironment("WIN16_FAIL_LWRITE_AFTER"));
+        faults.lwrite_bytes.Set(FromEnvironment("WIN16_SHORT_LWRITE_AFTER"));
+        return true;
+    }();
+    (void)from_environment;
+    return faults;
+}
+
+} // namespace
+
+namespace win16::kernel {
+
+bool GlobalAllocMustFail() {
+    Faults& f = State();
+    std::lock_guard<std::mutex> guard(f.lock);
+    return f.global_alloc.Hit();
+}
+
+bool LreadMustFail() {
+    Faults& f = State();
+    std::lock_guard<std::mutex> guard(f.lock);
+    return f.lread.Hit();
+}
+
+bool LwriteMustFail() {
+    Faults& f = State();
+    std::lock_guard<std::mutex> guard(f.lock);
+    return f.lwrite.Hit();
+}
+
+std::size_t LwriteRoom(std::size_t wanted) {
+    Faults& f = State();
+    std::lock_guard<std::mutex> guard(f.lock);
+    Limit& room = f.lwrite_bytes;
+    if (room.after == win16::test::kNever)
+        return wanted;
+    const auto left = static_cast<std::size_t>(room.after - room.used);
+    const std::size_t taken = wanted < left ? wanted : left;
+    room.used += static_cast<long>(taken);
+    return taken;
+}
+
+} // namespace win16::kernel
+
+namespace win16::test {
+
+void FailLwriteAfter(long calls) {
+    Faults& f = State();
+    std::lock_guard<std::mutex> guard(f.lock);
+    f.lwrite.Set(calls);
+}
+
+void ShortLwriteAfter(long bytes) {
+    Faults& f = State();
+    std::lock_guard<std::mutex> guard(f.lock);
+    f.lwrite_bytes.Set(bytes);
+}
+
+void FailLreadAfter(long calls) {
+    Faults& f = State();
+    std::lock_guard<std::mutex> guard(f.lock);
+    f.lread.Set(calls);
+}
+
+void FailGlobalAllocAfter(long allocations) {
+    Faults& f = State();
+    std::lock_guard<std::mutex> guard(f.lock);
+    f.global_alloc.Set(allocations);
+}
+
+void ResetKernelFaults() {
+    Faults& f = State();
+    std::lock_guard<std::mutex> guard(f.lock);
+    f.global_alloc.Set(kNever);
+    f.lread.Set(kNever);
+    f.lwrite.Set(kNever);
+    f.lwrite_bytes.Set(kNever);
+}
+
+} // namespace win16::test
