@@ -1,0 +1,3 @@
+#include "datos.h"
+
+DATOS Datos;
