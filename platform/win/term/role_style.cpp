@@ -1,0 +1,76 @@
+#include "role_style.h"
+
+#include <curses.h>
+
+namespace win16::term {
+
+RoleStyle ColourStyle(CellRole role, int colours) {
+    // Windows 3.0: bright white windows, light grey buttons and scroll bars, a
+    // dark blue active caption and highlight.  With eight colours there is no
+    // bright white background, so grey parts take cyan to stay apart.
+    const bool bright = colours >= 16;
+    const short paper = bright ? 15 : COLOR_WHITE;
+    const short grey = bright ? COLOR_WHITE : COLOR_CYAN;
+    switch (role) {
+    case CellRole::Desktop:
+        return {COLOR_BLACK, COLOR_CYAN, false, false, false};
+    case CellRole::Window:
+    case CellRole::Dialog:
+    case CellRole::Frame:
+    case CellRole::MenuBar:
+    case CellRole::MenuHot:
+        return {COLOR_BLACK, paper, false, false, false};
+    case CellRole::Selection:
+    case CellRole::MenuSelected:
+        return {bright ? short(15) : short(COLOR_WHITE), COLOR_BLUE, true, false, false};
+    case CellRole::Caption:
+        return {bright ? short(15) : short(COLOR_WHITE), COLOR_BLUE, true, false, false};
+    case CellRole::CaptionInactive:
+        return {COLOR_BLACK, paper, false, false, false};
+    case CellRole::CaptionButton:
+    case CellRole::Button:
+    case CellRole::ScrollThumb:
+        return {COLOR_BLACK, grey, false, false, false};
+    case CellRole::ButtonFocus:
+        return {bright ? short(15) : short(COLOR_WHITE), COLOR_BLACK, true, false, false};
+    case CellRole::ScrollBar:
+        return {bright ? short(8) : short(COLOR_BLACK), paper, false, false, false};
+    case CellRole::StopIcon:
+        return {bright ? short(15) : short(COLOR_WHITE), COLOR_RED, true, false, false};
+    case CellRole::InfoIcon:
+        return {bright ? short(15) : short(COLOR_WHITE), COLOR_BLUE, true, false, false};
+    }
+    return {COLOR_BLACK, paper, false, false, false};
+}
+
+RoleStyle MonochromeStyle(CellRole role) {
+    switch (role) {
+    case CellRole::Selection:
+    case CellRole::MenuSelected:
+    case CellRole::Caption:
+    case CellRole::ScrollThumb:
+        return {0, 0, false, true, false};
+    case CellRole::ButtonFocus:
+    case CellRole::StopIcon:
+    case CellRole::InfoIcon:
+        return {0, 0, true, true, false};
+    case CellRole::MenuHot:
+        return {0, 0, false, false, true};
+    case CellRole::CaptionButton:
+        return {0, 0, true, false, false};
+    default:
+        return {0, 0, false, false, false};
+    }
+}
+
+CellRole HotBackground(const CellGrid& grid, int col, int row) {
+    for (int c = col - 1; c >= 0; --c)
+        if (grid.at(c, row).role != CellRole::MenuHot)
+            return grid.at(c, row).role;
+    for (int c = col + 1; c < grid.width(); ++c)
+        if (grid.at(c, row).role != CellRole::MenuHot)
+            return grid.at(c, row).role;
+    return CellRole::MenuBar;
+}
+
+} // namespace win16::term

@@ -1,0 +1,30 @@
+// The back end for a real terminal, on curses (wide-character build).
+#ifndef WIN16_TERM_TERMINAL_BACKEND_H
+#define WIN16_TERM_TERMINAL_BACKEND_H
+
+#include <cstdio>
+#include <memory>
+
+#include "screen/backend.h"
+
+namespace win16::term {
+
+// The smallest screen the stand-in lays out; a smaller terminal shows the
+// top-left part of it.
+constexpr int kMinimumWidth = 80;
+constexpr int kMinimumHeight = 25;
+
+struct TerminalOptions {
+    std::FILE* out = stdout;
+    std::FILE* in = stdin;
+    const char* term_type = nullptr; // nullptr: $TERM
+    bool install_signal_handlers = true;
+};
+
+// Starts curses on the given streams.  Returns nullptr, with the reason on
+// stderr, when the terminal cannot be driven (unknown or missing TERM).
+std::unique_ptr<Backend> StartTerminalBackend(const TerminalOptions& options);
+
+} // namespace win16::term
+
+#endif

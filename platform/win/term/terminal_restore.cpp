@@ -1,0 +1,68 @@
+#include "terminal_restore.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <curses.h>
+#include <initializer_list>
+#include <unistd.h>
+
+namespace win16::term {
+
+namespace {
+
+volatile std::sig_atomic_t g_active = 0;
+int g_out_fd = STDOUT_FILENO;
+bool g_atexit_registered = false;
+
+// Button-event tracking, any-event tracking and the extended coordinate forms.
+constexpr char kMouseOff[] = "\033[?1002l\033[?1003l\033[?1006l\033[?1000l";
+
+void EndingSignal(int sig) {
+    RestoreTerminal();
+    _exit(128 + sig);
+}
+
+void CrashSignal(int sig) {
+    RestoreTerminal();
+    // The handler was installed to run once: the default action ends the
+    // program by this signal when it is raised again (or the fault repeats).
+    std::signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void Install(int sig, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(sig, &action, nullptr);
+}
+
+} // namespace
+
+void ArmTerminalRestore(int out_fd, bool install_signal_handlers) {
+    g_out_fd = out_fd;
+    g_active = 1;
+    if (!g_atexit_registered) {
+        std::atexit(RestoreTerminal);
+        g_atexit_registered = true;
+    }
+    if (!install_signal_handlers)
+        return;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        Install(sig, EndingSignal, 0);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        Install(sig, CrashSignal, SA_RESETHAND | SA_NODEFER);
+}
+
+void RestoreTerminal() {
+    if (!g_active)
+        return;
+    g_active = 0;
+    ssize_t written = write(g_out_fd, kMouseOff, sizeof kMouseOff - 1);
+    (void)written; // nothing more can be done for a terminal that is gone
+    curs_set(1);
+    endwin();
+}
+
+} // namespace win16::term

@@ -1,0 +1,20 @@
+// Putting the terminal back as the program found it, on every way out: the
+// normal end, exit() from anywhere, the ending signals and the crash signals.
+#ifndef WIN16_TERM_TERMINAL_RESTORE_H
+#define WIN16_TERM_TERMINAL_RESTORE_H
+
+namespace win16::term {
+
+// Marks curses as running on the terminal behind `out_fd` and installs the
+// handlers.  SIGINT, SIGTERM and SIGHUP restore the terminal and end the
+// program with status 128 + signal; SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT
+// restore it and then end the program by the same signal.
+void ArmTerminalRestore(int out_fd, bool install_signal_handlers);
+
+// Leaves curses mode and turns mouse reporting off; safe to call many times and
+// from a signal handler.
+void RestoreTerminal();
+
+} // namespace win16::term
+
+#endif
