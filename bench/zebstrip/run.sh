@@ -50,7 +50,7 @@ cleanup() {
 trap cleanup EXIT
 
 say "building the drives ($count messages)"
-python3 "$here/make_drive.py" "$ram_base/upper" --count "$count" --call "$call" >"$ram_base/numbers.txt"
+python3 "$here/make_drive.py" "$ram_base/upper" --count "$count" --call "$call" >/dev/null
 python3 "$here/make_drive.py" "$ram_base/lower" --count "$count" --call "$call" --lower >/dev/null
 cp -a "$ram_base/upper" "$disk_base/upper"
 # The shell loop gets every tenth line of the list.

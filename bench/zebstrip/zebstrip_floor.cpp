@@ -37,17 +37,19 @@ struct Reader {
     size_t len = 0;
     size_t pos = 0;
 
+    // Reads the next 512 bytes into the buffer; false at the end of the file.
+    bool fill() {
+        ssize_t n = ::read(fd, buf, kBuffer);
+        if (n < 0)
+            fail("read");
+        len = static_cast<size_t>(n);
+        pos = 0;
+        return n > 0;
+    }
     // Next byte, or -1 at the end of the file.
     int next() {
-        if (pos == len) {
-            ssize_t n = ::read(fd, buf, kBuffer);
-            if (n < 0)
-                fail("read");
-            if (n == 0)
-                return -1;
-            len = static_cast<size_t>(n);
-            pos = 0;
-        }
+        if (pos == len && !fill())
+            return -1;
         return static_cast<unsigned char>(buf[pos++]);
     }
 };
@@ -92,16 +94,7 @@ int open_write(const std::string& path) {
 
 // Copies everything from one open file to another, 512 bytes at a time.
 void copy(Reader& from, Writer& to) {
-    for (;;) {
-        if (from.pos == from.len) {
-            ssize_t n = ::read(from.fd, from.buf, kBuffer);
-            if (n < 0)
-                fail("read");
-            if (n == 0)
-                return;
-            from.len = static_cast<size_t>(n);
-            from.pos = 0;
-        }
+    while (from.pos < from.len || from.fill()) {
         to.put(from.buf + from.pos, from.len - from.pos);
         from.pos = from.len;
     }
