@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace dos {
+
+// The command tail as DOS hands it over: the host arguments after the
+// program name, joined with one blank between each.
+std::string command_tail_from_args(int argc, const char* const* argv);
+
+} // namespace dos

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace dos {
+
+// The DOS file services a program uses, by DOS path. Every operation either
+// succeeds or throws dos::Failure with the failure number. Tests substitute
+// their own implementation to make any step fail.
+class FileServices {
+  public:
+    virtual ~FileServices() = default;
+
+    // Opens an existing file for reading; returns its handle.
+    virtual int open_read(const std::string& name) = 0;
+    // Creates the file, or empties it when it exists; returns its handle.
+    virtual int open_write(const std::string& name) = 0;
+    // Reads up to size bytes; 0 at the physical end of the file.
+    virtual std::size_t read(int handle, char* buffer, std::size_t size) = 0;
+    // Writes all size bytes (a short write is a full disk, 61).
+    virtual void write(int handle, const char* buffer, std::size_t size) = 0;
+    // Closes the handle; it is released even when the close reports a failure.
+    virtual void close(int handle) = 0;
+    // Deletes the one file named; never expands wildcards.
+    virtual void remove(const std::string& name) = 0;
+    // Gives a file a new name; fails with 58 when the new name exists.
+    virtual void rename(const std::string& from, const std::string& to) = 0;
+    // Has the system write out its disk buffers for what this run wrote.
+    virtual void write_out() = 0;
+};
+
+} // namespace dos

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace dos {
+
+// The one table from host error codes (errno) to failure numbers.
+int failure_for_errno(int host_error);
+
+} // namespace dos

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace dos {
+
+// Puts the terminal on standard input into raw, non-blocking mode; the
+// saved mode comes back at exit and on a break signal.
+void enter_raw_keyboard();
+// Restores the saved terminal mode; safe to call from a signal handler.
+void restore_keyboard() noexcept;
+
+} // namespace dos

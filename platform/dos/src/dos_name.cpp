@@ -1,0 +1,114 @@
+#include "dos/dos_name.h"
+
+#include "dos/failure.h"
+
+#include <array>
+#include <cstring>
+
+namespace dos {
+
+namespace {
+
+constexpr std::size_t kLongestPath = 129;
+
+bool is_separator(char c) {
+    return c == '\\' || c == '/';
+}
+bool is_alnum(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// CON, PRN, AUX, NUL, COMn and LPTn name the devices; we offer none of them.
+bool is_device_base(std::string_view part) {
+    std::string base = dos_upper(part.substr(0, part.find('.')));
+    if (!base.empty() && base.back() == ':')
+        base.pop_back();
+    static constexpr std::array<const char*, 4> plain{"CON", "PRN", "AUX", "NUL"};
+    for (const char* d : plain)
+        if (base == d)
+            return true;
+    if (base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0))
+        return base[3] >= '1' && base[3] <= '9';
+    return false;
+}
+
+} // namespace
+
+std::string dos_upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+DosName check_dos_name(std::string_view name, NameUse use, std::size_t cwd_length) {
+    if (name.empty())
+        throw Failure(use == NameUse::Open ? 52 : 53);
+
+    // Four characters and a colon, such as LPT1:, name a device.
+    if (name.size() == 5 && name[4] == ':' && is_alnum(name[0]) && is_alnum(name[1]) &&
+        is_alnum(name[2]) && is_alnum(name[3]))
+        throw Failure(68);
+
+    std::string_view rest = name;
+    if (rest.size() >= 2 && rest[1] == ':' && is_alnum(rest[0]) &&
+        !(rest[0] >= '0' && rest[0] <= '9')) {
+        if (rest[0] != 'C' && rest[0] != 'c')
+            throw Failure(68);
+        rest.remove_prefix(2);
+    }
+
+    bool wildcard = false;
+    for (char c : rest) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || std::strchr("\"+,:;<=>[]|", c) != nullptr)
+            throw Failure(64);
+        if (c == '*' || c == '?')
+            wildcard = true;
+    }
+
+    DosName out;
+    out.rooted = !rest.empty() && is_separator(rest.front());
+    std::size_t full = 2 + (out.rooted ? 0 : cwd_length + 1) + rest.size();
+    if (full > kLongestPath)
+        throw Failure(64);
+
+    std::string_view parts = out.rooted ? rest.substr(1) : rest;
+    while (true) {
+        std::size_t end = 0;
+        while (end < parts.size() && !is_separator(parts[end]))
+            ++end;
+        std::string_view part = parts.substr(0, end);
+        if (part.empty())
+            throw Failure(64);
+        if (part != "." && part != "..") {
+            std::size_t dot = part.find('.');
+            if (dot == std::string_view::npos) {
+                // The ninth and later characters of a name without a dot are its extension.
+                if (part.size() > 8)
+                    out.parts.push_back(std::string(part.substr(0, 8)) + "." +
+                                        std::string(part.substr(8)));
+                else
+                    out.parts.emplace_back(part);
+            } else {
+                if (dot > 8)
+                    throw Failure(64);
+                out.parts.emplace_back(part);
+            }
+        } else {
+            out.parts.emplace_back(part);
+        }
+        if (end == parts.size())
+            break;
+        parts.remove_prefix(end + 1);
+    }
+
+    if (is_device_base(out.parts.back()))
+        throw Failure(68);
+    if (wildcard)
+        throw Failure(use == NameUse::Open ? 64 : 53);
+    return out;
+}
+
+} // namespace dos

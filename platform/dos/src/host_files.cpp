@@ -1,0 +1,413 @@
+#include "dos/host_files.h"
+
+#include "dos/failure.h"
+#include "dos/host_errors.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dos {
+
+namespace {
+
+std::string join(const std::string& dir, const std::string& name) {
+    if (!dir.empty() && dir.back() == '/')
+        return dir + name;
+    return dir + "/" + name;
+}
+
+std::string parent_of(const std::string& dir) {
+    std::size_t slash = dir.find_last_of('/');
+    if (slash == std::string::npos || slash == 0)
+        return "/";
+    return dir.substr(0, slash);
+}
+
+std::string key(const std::string& dir, const std::string& name) {
+    return dir + '\n' + dos_upper(name);
+}
+
+std::string strip_trailing_slash(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    return dir;
+}
+
+[[noreturn]] void fail_errno(int err) {
+    throw Failure(failure_for_errno(err));
+}
+
+} // namespace
+
+HostFiles::HostFiles(std::string drive_root, std::string cwd)
+    : root_(strip_trailing_slash(std::move(drive_root))),
+      cwd_(strip_trailing_slash(std::move(cwd))) {
+    if (root_.empty())
+        root_ = "/";
+}
+
+HostFiles HostFiles::from_environment() {
+    const char* drive = std::getenv("ZEBSTRIP_DRIVE");
+    std::string root = (drive != nullptr && *drive != '\0') ? drive : "/";
+    char buf[4096];
+    std::string cwd = getcwd(buf, sizeof buf) != nullptr ? buf : root;
+    return HostFiles(root, cwd);
+}
+
+std::size_t HostFiles::dos_cwd_length() const {
+    // The current directory in DOS form is its place below the drive root.
+    if (cwd_.compare(0, root_.size(), root_) == 0 &&
+        (cwd_.size() == root_.size() || cwd_[root_.size()] == '/' || root_ == "/")) {
+        std::size_t below = cwd_.size() - (root_ == "/" ? 0 : root_.size());
+        return below == 0 ? 1 : below;
+    }
+    return 1;
+}
+
+std::unordered_map<std::string, std::string>& HostFiles::listing(const std::string& dir) {
+    auto it = listings_.find(dir);
+    if (it != listings_.end())
+        return it->second;
+    auto& names = listings_[dir];
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n == "." || n == "..")
+                continue;
+            names.emplace(dos_upper(n), n);
+        }
+        closedir(d);
+    }
+    return names;
+}
+
+std::string HostFiles::lookup_dir(const std::string& parent, const std::string& part) {
+    std::string k = key(parent, part);
+    auto it = dirs_.find(k);
+    if (it != dirs_.end())
+        return it->second;
+    struct stat st {};
+    std::string found = join(parent, part);
+    if (stat(found.c_str(), &st) != 0) {
+        if (errno != ENOENT)
+            throw Failure(errno == ENOTDIR ? 76 : failure_for_errno(errno));
+        auto& names = listing(parent);
+        auto hit = names.find(dos_upper(part));
+        if (hit == names.end())
+            throw Failure(76);
+        found = join(parent, hit->second);
+        if (stat(found.c_str(), &st) != 0)
+            throw Failure(76);
+    }
+    if (!S_ISDIR(st.st_mode))
+        throw Failure(76);
+    dirs_.emplace(k, found);
+    return found;
+}
+
+HostFiles::Place HostFiles::resolve(const std::string& name, NameUse use) {
+    DosName dn = check_dos_name(name, use, dos_cwd_length());
+    std::string dir = dn.rooted ? root_ : cwd_;
+    for (std::size_t i = 0; i + 1 < dn.parts.size(); ++i) {
+        const std::string& part = dn.parts[i];
+        if (part == ".")
+            continue;
+        if (part == "..") {
+            if (dn.rooted && dir == root_)
+                throw Failure(76);
+            dir = parent_of(dir);
+            continue;
+        }
+        dir = lookup_dir(dir, part);
+    }
+    const std::string& leaf = dn.parts.back();
+    if (leaf == "." || leaf == "..")
+        throw Failure(use == NameUse::Open ? 75 : 53);
+    return Place{dir, leaf};
+}
+
+// Runs attempt on the host spelling of an existing entry: the one this run's
+// scan of the directory knows, else the name as spelled, else (first miss in
+// this directory) what one scan of the directory finds. attempt returns false
+// when the host says the name does not exist.
+bool HostFiles::with_existing(const Place& place, const Attempt& attempt, std::string* found) {
+    auto scanned = listings_.find(place.dir);
+    std::string upper = dos_upper(place.spelled);
+    if (scanned != listings_.end()) {
+        auto hit = scanned->second.find(upper);
+        if (hit != scanned->second.end()) {
+            std::string name = hit->second;
+            if (attempt(name)) {
+                *found = name;
+                return true;
+            }
+            scanned->second.erase(upper); // gone behind our back
+        }
+    }
+    if (attempt(place.spelled)) {
+        *found = place.spelled;
+        if (scanned != listings_.end())
+            scanned->second[upper] = place.spelled;
+        return true;
+    }
+    if (scanned == listings_.end()) {
+        auto& names = listing(place.dir);
+        auto hit = names.find(upper);
+        if (hit != names.end() && hit->second != place.spelled && attempt(hit->second)) {
+            *found = hit->second;
+            return true;
+        }
+    }
+    return false;
+}
+
+void HostFiles::forget(const std::string& dir, const std::string& host_name) {
+    std::string upper = dos_upper(host_name);
+    auto scanned = listings_.find(dir);
+    if (scanned != listings_.end())
+        scanned->second.erase(upper);
+    deleted_[dir + '\n' + upper] = host_name;
+}
+
+void HostFiles::learn(const std::string& dir, const std::string& host_name) {
+    std::string upper = dos_upper(host_name);
+    auto scanned = listings_.find(dir);
+    if (scanned != listings_.end())
+        scanned->second[upper] = host_name;
+    deleted_.erase(dir + '\n' + upper);
+}
+
+std::string HostFiles::new_spelling(const Place& place) const {
+    auto old = deleted_.find(key(place.dir, place.spelled));
+    return old != deleted_.end() ? old->second : place.spelled;
+}
+
+// A file to replace or delete must not be open on one of our handles and
+// must not carry the read-only attribute (owner-write bit clear, for root too).
+void HostFiles::check_may_replace(const std::string& host_path) {
+    struct stat st {};
+    if (stat(host_path.c_str(), &st) != 0)
+        fail_errno(errno);
+    for (const auto& [handle, o] : open_)
+        if (o.dev == st.st_dev && o.ino == st.st_ino)
+            throw Failure(55);
+    if (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0)
+        throw Failure(75);
+}
+
+int HostFiles::open_read(const std::string& name) {
+    Place place = resolve(name, NameUse::Open);
+    int fd = -1;
+    int err = 0;
+    std::string found;
+    bool exists = with_existing(
+        place,
+        [&](const std::string& host_name) {
+            fd = ::open(join(place.dir, host_name).c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0)
+                return true;
+            err = errno;
+            if (err == ENOENT)
+                return false;
+            fail_errno(err);
+        },
+        &found);
+    if (!exists)
+        throw Failure(53);
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        throw Failure(75);
+    }
+    int handle = next_handle_++;
+    open_[handle] = Open{fd, st.st_dev, st.st_ino};
+    return handle;
+}
+
+int HostFiles::open_write(const std::string& name) {
+    Place place = resolve(name, NameUse::Open);
+    std::string found;
+    bool exists = with_existing(
+        place,
+        [&](const std::string& host_name) {
+            struct stat st {};
+            if (stat(join(place.dir, host_name).c_str(), &st) == 0)
+                return true;
+            if (errno == ENOENT)
+                return false;
+            fail_errno(errno);
+        },
+        &found);
+    int fd = -1;
+    std::string path;
+    if (exists) {
+        path = join(place.dir, found);
+        check_may_replace(path);
+        fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    } else {
+        found = new_spelling(place);
+        path = join(place.dir, found);
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    }
+    if (fd < 0)
+        throw Failure(errno == ENOENT ? 76 : failure_for_errno(errno));
+    struct stat st {};
+    fstat(fd, &st);
+    learn(place.dir, found);
+    written_files_.insert(path);
+    written_dirs_.insert(place.dir);
+    int handle = next_handle_++;
+    open_[handle] = Open{fd, st.st_dev, st.st_ino};
+    return handle;
+}
+
+std::size_t HostFiles::read(int handle, char* buffer, std::size_t size) {
+    auto it = open_.find(handle);
+    if (it == open_.end())
+        throw Failure(52);
+    while (true) {
+        ssize_t n = ::read(it->second.fd, buffer, size);
+        if (n >= 0)
+            return static_cast<std::size_t>(n);
+        if (errno != EINTR)
+            fail_errno(errno);
+    }
+}
+
+void HostFiles::write(int handle, const char* buffer, std::size_t size) {
+    auto it = open_.find(handle);
+    if (it == open_.end())
+        throw Failure(52);
+    while (size > 0) {
+        ssize_t n = ::write(it->second.fd, buffer, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            fail_errno(errno);
+        if (n == 0)
+            throw Failure(61);
+        buffer += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+void HostFiles::close(int handle) {
+    auto it = open_.find(handle);
+    if (it == open_.end())
+        throw Failure(52);
+    int fd = it->second.fd;
+    open_.erase(it);
+    if (::close(fd) != 0 && errno != EINTR)
+        fail_errno(errno);
+}
+
+void HostFiles::remove(const std::string& name) {
+    Place place;
+    try {
+        place = resolve(name, NameUse::Delete);
+    } catch (const Failure& f) {
+        // A file to delete in a directory that does not exist is simply not there.
+        throw Failure(f.number() == 76 ? 53 : f.number());
+    }
+    std::string found;
+    bool exists = with_existing(
+        place,
+        [&](const std::string& host_name) {
+            struct stat st {};
+            if (lstat(join(place.dir, host_name).c_str(), &st) == 0)
+                return true;
+            if (errno == ENOENT)
+                return false;
+            fail_errno(errno);
+        },
+        &found);
+    if (!exists)
+        throw Failure(53);
+    std::string path = join(place.dir, found);
+    check_may_replace(path);
+    if (unlink(path.c_str()) != 0)
+        fail_errno(errno);
+    forget(place.dir, found);
+    written_files_.erase(path);
+    written_dirs_.insert(place.dir);
+}
+
+void HostFiles::rename(const std::string& from, const std::string& to) {
+    Place source = resolve(from, NameUse::Open);
+    Place target = resolve(to, NameUse::Open);
+    std::string source_name;
+    auto exists_as = [](const std::string& dir) {
+        return [dir](const std::string& host_name) {
+            struct stat st {};
+            return lstat(join(dir, host_name).c_str(), &st) == 0;
+        };
+    };
+    if (!with_existing(source, exists_as(source.dir), &source_name))
+        throw Failure(53);
+    std::string target_name;
+    if (with_existing(target, exists_as(target.dir), &target_name))
+        throw Failure(58);
+    std::string source_path = join(source.dir, source_name);
+    check_may_replace(source_path);
+    target_name = new_spelling(target);
+    std::string target_path = join(target.dir, target_name);
+    // link + unlink: never replaces a file that appeared meanwhile.
+    if (link(source_path.c_str(), target_path.c_str()) != 0)
+        throw Failure(errno == EEXIST ? 58 : failure_for_errno(errno));
+    if (unlink(source_path.c_str()) != 0) {
+        int err = errno;
+        unlink(target_path.c_str());
+        fail_errno(err);
+    }
+    forget(source.dir, source_name);
+    learn(target.dir, target_name);
+    written_files_.erase(source_path);
+    written_files_.insert(target_path);
+    written_dirs_.insert(source.dir);
+    written_dirs_.insert(target.dir);
+}
+
+// Only what this run wrote goes out to the disk, never the whole machine.
+void HostFiles::write_out() {
+    std::set<std::string> files;
+    std::set<std::string> dirs;
+    files.swap(written_files_);
+    dirs.swap(written_dirs_);
+    int first_error = 0;
+    auto sync_path = [&](const std::string& path, int flags) {
+        int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno != ENOENT && first_error == 0)
+                first_error = errno;
+            return;
+        }
+        if (fsync(fd) != 0 && errno != EINVAL && first_error == 0)
+            first_error = errno;
+        ::close(fd);
+    };
+    for (const auto& f : files)
+        sync_path(f, O_RDONLY);
+    for (const auto& d : dirs)
+        sync_path(d, O_RDONLY | O_DIRECTORY);
+    if (first_error != 0)
+        fail_errno(first_error);
+}
+
+std::string HostFiles::host_path(const std::string& name, NameUse use) {
+    Place place = resolve(name, use);
+    std::string found;
+    auto exists = [&](const std::string& host_name) {
+        struct stat st {};
+        return lstat(join(place.dir, host_name).c_str(), &st) == 0;
+    };
+    if (with_existing(place, exists, &found))
+        return join(place.dir, found);
+    return join(place.dir, new_spelling(place));
+}
+
+} // namespace dos

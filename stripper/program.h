@@ -1,0 +1,28 @@
+#pragma once
+
+#include "dos/console.h"
+#include "dos/file_services.h"
+#include "dos/keyboard.h"
+#include "stripper/state.h"
+#include "stripper/textfile.h"
+
+namespace zeb {
+
+// Everything one run of zebstrip works with.
+struct Program {
+    Program(dos::Console& console, dos::Keyboard& keyboard, dos::FileServices& file_services)
+        : con(console), kbd(keyboard), files(file_services), ch(file_services) {}
+
+    dos::Console& con;
+    dos::Keyboard& kbd;
+    dos::FileServices& files;
+    TextChannels ch;
+    ZebState st;
+    StatementMarker at;
+};
+
+// A break signal came while a message was being written back; the run ends
+// through the clean-up once the message is complete.
+struct BreakRequest {};
+
+} // namespace zeb

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "dos/console.h"
+#include "dos/file_services.h"
+#include "dos/keyboard.h"
+
+#include <string>
+
+namespace zeb {
+
+// One run of zebstrip with the given command tail; returns the exit status (always 0).
+int run_zebstrip(const std::string& raw_command_tail, dos::Console& console,
+                 dos::Keyboard& keyboard, dos::FileServices& files);
+
+} // namespace zeb

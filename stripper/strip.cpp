@@ -1,0 +1,116 @@
+#include "stripper/strip.h"
+
+#include "dos/breaks.h"
+#include "dos/failure.h"
+#include "stripper/basic_text.h"
+
+#include <algorithm>
+
+namespace zeb {
+
+namespace {
+
+constexpr int kWorkChannel = 2;
+constexpr int kMessageChannel = 3;
+
+// The message number comes from routing lines other stations wrote; a
+// number with a path separator would name a file outside the mail
+// directory. A sound path has exactly the four separators of
+// \zeb\mail\mailN\M_nnnnnn.MES.
+bool names_file_in_mail_directory(const std::string& path) {
+    return std::count_if(path.begin(), path.end(), [](char c) { return c == '\\' || c == '/'; }) ==
+           4;
+}
+
+} // namespace
+
+void strip_routing_header(Program& p, const std::string& message_path) {
+    ZebState& s = p.st;
+    TextChannels& ch = p.ch;
+
+    // Filter the message into the work file.
+    std::string held;
+    bool collecting = true;
+
+    p.at(10920);
+    ch.open_output(kWorkChannel, s.work_file);
+    p.at(10930);
+    if (!names_file_in_mail_directory(message_path))
+        throw dos::Failure(64);
+    ch.open_input(kMessageChannel, message_path);
+
+    while (true) {
+        p.at(10940);
+        if (ch.at_end(kMessageChannel))
+            break;
+        p.at(10950);
+        std::string line = ch.read_line(kMessageChannel);
+
+        if (s.first_line_mark != 0) {
+            s.first_line_mark = 0;
+            p.at(10956);
+            ch.write_line(kWorkChannel, line);
+            continue;
+        }
+        p.at(10960);
+        if (!is_routing_line(line)) {
+            p.at(10970);
+            if (!held.empty()) {
+                p.at(10980);
+                ch.write_line(kWorkChannel, held);
+                held.clear();
+                collecting = false;
+            }
+            p.at(11020);
+            ch.write_line(kWorkChannel, line);
+            continue;
+        }
+        p.at(11040);
+        if (collecting) {
+            p.at(11050);
+            held = line;
+        }
+    }
+    p.at(11080);
+    ch.close(kWorkChannel);
+    p.at(11090);
+    ch.close(kMessageChannel);
+
+    // Copy back. From the deletion until the message is whole again a break
+    // only is noted, and a failure has the text put back by the clean-up.
+    p.at(11100);
+    ch.open_input(kWorkChannel, s.work_file);
+    dos::hold_breaks();
+    p.at(11110);
+    p.files.remove(message_path);
+    s.message_at_risk = true;
+    s.message_path = message_path;
+    p.at(11120);
+    ch.open_output(kMessageChannel, message_path);
+
+    p.con.end_line();
+    p.con.print("...rewriting  ");
+    p.con.print(message_path);
+
+    while (true) {
+        p.at(11150);
+        if (ch.at_end(kWorkChannel))
+            break;
+        p.at(11160);
+        std::string line = ch.read_line(kWorkChannel);
+        p.at(11170);
+        ch.write_line(kMessageChannel, line);
+    }
+    p.at(11190);
+    ch.close(kWorkChannel);
+    p.at(11200);
+    ch.close(kMessageChannel);
+    s.message_at_risk = false;
+    if (dos::release_breaks())
+        throw BreakRequest{};
+
+    p.at(11210);
+    p.files.remove(s.work_file);
+}
+
+} // namespace zeb

@@ -1,0 +1,156 @@
+#include "stripper/textfile.h"
+
+#include "dos/failure.h"
+#include "stripper/basic_text.h"
+
+#include <cstring>
+
+namespace zeb {
+
+namespace {
+constexpr char kCtrlZ = '\x1a';
+} // namespace
+
+TextChannels::Channel& TextChannels::channel(int number) {
+    if (number < 1 || number > kChannels)
+        throw dos::Failure(52);
+    return channels_[static_cast<std::size_t>(number)];
+}
+
+bool TextChannels::is_open(int number) const {
+    return number >= 1 && number <= kChannels && channels_[static_cast<std::size_t>(number)].open;
+}
+
+void TextChannels::open_input(int number, const std::string& name) {
+    Channel& c = channel(number);
+    if (c.open)
+        throw dos::Failure(55);
+    int handle = files_.open_read(name);
+    c = Channel{};
+    c.open = true;
+    c.handle = handle;
+}
+
+void TextChannels::open_output(int number, const std::string& name) {
+    Channel& c = channel(number);
+    if (c.open)
+        throw dos::Failure(55);
+    int handle = files_.open_write(name);
+    c = Channel{};
+    c.open = true;
+    c.output = true;
+    c.handle = handle;
+}
+
+// Refills the buffer when it is used up; nothing after a Ctrl-Z is ever read.
+bool TextChannels::has_byte(Channel& c) {
+    if (c.pos < c.len)
+        return true;
+    if (c.data_ended)
+        return false;
+    c.pos = 0;
+    c.len = files_.read(c.handle, c.buffer.data(), kBufferSize);
+    if (c.len == 0) {
+        c.data_ended = true;
+        return false;
+    }
+    if (const void* z = std::memchr(c.buffer.data(), kCtrlZ, c.len)) {
+        c.len = static_cast<std::size_t>(static_cast<const char*>(z) - c.buffer.data());
+        c.data_ended = true;
+    }
+    return c.pos < c.len;
+}
+
+bool TextChannels::at_end(int number) {
+    Channel& c = channel(number);
+    if (!c.open || c.output)
+        throw dos::Failure(52);
+    return !has_byte(c);
+}
+
+std::string TextChannels::read_line(int number) {
+    Channel& c = channel(number);
+    if (!c.open || c.output)
+        throw dos::Failure(52);
+    std::string line;
+    bool after_lf = false;
+    while (has_byte(c)) {
+        // Take the run of ordinary bytes at once.
+        const char* start = c.buffer.data() + c.pos;
+        std::size_t run = 0;
+        std::size_t left = c.len - c.pos;
+        while (run < left && start[run] != '\r' && start[run] != '\n' && start[run] != '\0')
+            ++run;
+        if (run > 0) {
+            if (line.size() + run > kLongestText)
+                throw dos::Failure(14);
+            line.append(start, run);
+            c.pos += run;
+            after_lf = false;
+            continue;
+        }
+        char ch = c.buffer[c.pos++];
+        if (ch == '\0')
+            continue;
+        if (ch == '\r' && !after_lf) {
+            if (has_byte(c) && c.buffer[c.pos] == '\n')
+                ++c.pos;
+            return line;
+        }
+        if (line.size() + 1 > kLongestText)
+            throw dos::Failure(14);
+        line.push_back(ch);
+        after_lf = ch == '\n';
+    }
+    return line;
+}
+
+void TextChannels::write_line(int number, std::string_view line) {
+    Channel& c = channel(number);
+    if (!c.open || !c.output)
+        throw dos::Failure(52);
+    auto put = [&](std::string_view bytes) {
+        while (!bytes.empty()) {
+            if (c.len == kBufferSize) {
+                files_.write(c.handle, c.buffer.data(), c.len);
+                c.len = 0;
+            }
+            std::size_t n = std::min(bytes.size(), kBufferSize - c.len);
+            std::memcpy(c.buffer.data() + c.len, bytes.data(), n);
+            c.len += n;
+            bytes.remove_prefix(n);
+        }
+    };
+    put(line);
+    put("\r\n");
+}
+
+void TextChannels::close(int number) {
+    Channel& c = channel(number);
+    if (!c.open)
+        return;
+    c.open = false;
+    int handle = c.handle;
+    std::size_t unwritten = c.output ? c.len : 0;
+    c.len = 0;
+    if (unwritten > 0) {
+        try {
+            files_.write(handle, c.buffer.data(), unwritten);
+        } catch (const dos::Failure&) {
+            try {
+                files_.close(handle);
+            } catch (const dos::Failure&) {
+                // The write failure is the one to report.
+            }
+            throw;
+        }
+    }
+    files_.close(handle);
+}
+
+void TextChannels::close_all() {
+    for (int number = 1; number <= kChannels; ++number)
+        close(number);
+}
+
+} // namespace zeb

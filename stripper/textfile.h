@@ -1,0 +1,55 @@
+#pragma once
+
+#include "dos/file_services.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace zeb {
+
+// Numbered channels for text files, each with its own 512-byte buffer, read
+// and written by the text-line rules: a CR ends a line (an LF right after it
+// belongs to the line end), an LF is an ordinary character and so is a CR
+// right after it, NUL bytes are left out, a Ctrl-Z ends the data, the end of
+// the data ends the last line; a line is written with CR LF after it.
+class TextChannels {
+  public:
+    static constexpr int kChannels = 15;
+    static constexpr std::size_t kBufferSize = 512;
+
+    explicit TextChannels(dos::FileServices& files) : files_(files) {}
+
+    void open_input(int channel, const std::string& name);
+    void open_output(int channel, const std::string& name);
+    // True when no byte of the file's data remains (may read the next buffer).
+    bool at_end(int channel);
+    std::string read_line(int channel);
+    void write_line(int channel, std::string_view line);
+    // Writes what the buffer still holds and closes; the channel is free
+    // afterwards even when that fails.
+    void close(int channel);
+    // Closes every open channel, lowest number first; a failure leaves the
+    // failed channel closed and the later ones open.
+    void close_all();
+    bool is_open(int channel) const;
+
+  private:
+    struct Channel {
+        bool open = false;
+        bool output = false;
+        int handle = 0;
+        bool data_ended = false; // physical end or Ctrl-Z reached
+        std::size_t pos = 0;
+        std::size_t len = 0;
+        std::array<char, kBufferSize> buffer{};
+    };
+
+    Channel& channel(int number);
+    bool has_byte(Channel& c);
+
+    dos::FileServices& files_;
+    std::array<Channel, kChannels + 1> channels_{};
+};
+
+} // namespace zeb
