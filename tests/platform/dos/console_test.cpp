@@ -1,0 +1,120 @@
+#include "dos/command_tail.h"
+#include "dos/console.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+struct Screen {
+    std::string out;
+    dos::Console con{dos::Console::Mode::Plain, [this](std::string_view s) { out += s; }};
+    std::string text() {
+        con.flush();
+        return out;
+    }
+};
+
+TEST(Console, FailureLineFromColumnOneIs21Characters) {
+    Screen s;
+    s.con.print_number(53);
+    s.con.next_zone();
+    s.con.print_number(10930);
+    s.con.end_line();
+    EXPECT_EQ(s.text(), " 53            10930 \r\n");
+    EXPECT_EQ(std::string(" 53            10930 ").size(), 21U);
+}
+
+TEST(Console, NumberItemsCarrySignPositionAndTrailingBlank) {
+    Screen s;
+    s.con.print_number(-7);
+    s.con.print_number(0);
+    EXPECT_EQ(s.text(), "-7  0 ");
+}
+
+TEST(Console, ItemThatDoesNotFitStartsNewLine) {
+    Screen s;
+    s.con.print(std::string(70, 'a'));
+    s.con.print(std::string(11, 'b')); // 11 > 10 columns left
+    EXPECT_EQ(s.text(), std::string(70, 'a') + "\r\n" + std::string(11, 'b'));
+    EXPECT_EQ(s.con.column(), 12);
+}
+
+TEST(Console, ItemThatJustFitsStaysAndFullLineWrapsOnce) {
+    Screen s;
+    s.con.print(std::string(70, 'a'));
+    s.con.print(std::string(10, 'b'));
+    s.con.end_line(); // the line is full: one line end, no blank line
+    s.con.print("c");
+    EXPECT_EQ(s.text(), std::string(70, 'a') + std::string(10, 'b') + "\r\nc");
+}
+
+TEST(Console, LongItemAtColumnOneWrapsAtColumn80) {
+    Screen s;
+    s.con.print(std::string(170, 'x'));
+    EXPECT_EQ(s.text(),
+              std::string(80, 'x') + "\r\n" + std::string(80, 'x') + "\r\n" + std::string(10, 'x'));
+    EXPECT_EQ(s.con.column(), 11);
+}
+
+TEST(Console, ZoneMovesAndTheRightEdge) {
+    struct Case {
+        int column_before;
+        std::string expected_after_move; // what the move writes
+        int column_after;
+    };
+    for (const Case& c : {Case{1, std::string(14, ' '), 15}, Case{5, std::string(10, ' '), 15},
+                          Case{15, std::string(14, ' '), 29}, Case{44, std::string(13, ' '), 57},
+                          Case{57, "\r\n", 1}, Case{70, "\r\n", 1}, Case{71, "\r\n", 1}}) {
+        Screen s;
+        s.con.print(std::string(static_cast<std::size_t>(c.column_before - 1), '.'));
+        s.con.next_zone();
+        EXPECT_EQ(s.text(), std::string(static_cast<std::size_t>(c.column_before - 1), '.') +
+                                c.expected_after_move)
+            << "from column " << c.column_before;
+        EXPECT_EQ(s.con.column(), c.column_after) << "from column " << c.column_before;
+    }
+}
+
+TEST(Console, FailureLineAfterLongProgressTextMovesToNextZone) {
+    Screen s;
+    s.con.print("...rewriting  \\zeb\\mail\\mail1\\M_000001.MES"); // 42 columns
+    s.con.print_number(53);
+    s.con.next_zone();
+    s.con.print_number(10930);
+    s.con.end_line();
+    // " 53 " ends at column 46; the next zone begins at column 57.
+    EXPECT_EQ(s.text(), "...rewriting  \\zeb\\mail\\mail1\\M_000001.MES 53 " +
+                            std::string(10, ' ') + " 10930 \r\n");
+}
+
+TEST(Console, PlainClearWritesNothingAndHomesTheCursor) {
+    Screen s;
+    s.con.print("abc");
+    s.con.clear();
+    s.con.print("d");
+    EXPECT_EQ(s.text(), "abcd");
+    EXPECT_EQ(s.con.column(), 2);
+}
+
+TEST(Console, TerminalClearBlanksRowsOneTo24Only) {
+    std::string out;
+    {
+        dos::Console con(dos::Console::Mode::Terminal, [&](std::string_view s) { out += s; });
+        con.clear();
+        con.print("T");
+        con.end_line();
+    }
+    EXPECT_EQ(out.find("\033[1;24r"), 0U) << "scroll region rows 1 to 24";
+    EXPECT_NE(out.find("\033[24;1H\033[2K"), std::string::npos);
+    EXPECT_EQ(out.find("\033[25;"), std::string::npos) << "row 25 is left alone";
+    EXPECT_NE(out.find("\033[1;1HT\r\n"), std::string::npos);
+}
+
+TEST(CommandTail, HostArgumentsJoinedWithOneBlank) {
+    const char* argv[] = {"zebstrip", "/C:N0CALL", "/F:LIST", "TXT"};
+    EXPECT_EQ(dos::command_tail_from_args(4, argv), "/C:N0CALL /F:LIST TXT");
+    EXPECT_EQ(dos::command_tail_from_args(1, argv), "");
+}
+
+} // namespace
