@@ -12,6 +12,7 @@
 #include <deque>
 #include <langinfo.h>
 #include <term.h>
+#include <unistd.h>
 #include <vector>
 
 #include "cp1252.h"
@@ -54,6 +55,22 @@ int ExtendedKeyCode(const char* capability, const char* xterm_sequence, int own_
     return own_code;
 }
 
+// Home and End as the common terminals send them, for a TERM that does not
+// quite match the terminal in use (tmux, screen and the Linux console send
+// the vt220 forms, xterm its own).
+void BindHomeAndEndForms() {
+    const struct {
+        const char* sequence;
+        int code;
+    } forms[] = {
+        {"\033[1~", KEY_HOME}, {"\033[7~", KEY_HOME}, {"\033[H", KEY_HOME}, {"\033OH", KEY_HOME},
+        {"\033[4~", KEY_END},  {"\033[8~", KEY_END},  {"\033[F", KEY_END},  {"\033OF", KEY_END},
+    };
+    for (const auto& form : forms)
+        if (key_defined(form.sequence) == 0)
+            define_key(form.sequence, form.code);
+}
+
 InputEvent KeyEvent(Key key, bool alt = false, bool ctrl = false, bool shift = false) {
     InputEvent event;
     event.kind = InputEvent::Kind::Key;
@@ -82,12 +99,14 @@ constexpr std::uint8_t kHotMark = 0x80;
 
 class TerminalBackend : public Backend {
   public:
-    TerminalBackend(SCREEN* screen, bool utf8) : screen_(screen), utf8_(utf8) {
+    TerminalBackend(SCREEN* screen, int out_fd, bool utf8)
+        : screen_(screen), out_fd_(out_fd), utf8_(utf8) {
         getmaxyx(stdscr, term_height_, term_width_);
         SetUpLooks();
         ctrl_pgup_ = ExtendedKeyCode("kPRV5", "\033[5;5~", kOwnCtrlPgUp);
         ctrl_pgdn_ = ExtendedKeyCode("kNXT5", "\033[6;5~", kOwnCtrlPgDn);
         alt_f4_ = ExtendedKeyCode("kf52", "\033[1;3S", kOwnAltF4);
+        BindHomeAndEndForms();
         shown_.assign(static_cast<size_t>(term_width_) * term_height_, Shown{});
     }
 
@@ -114,6 +133,12 @@ class TerminalBackend : public Backend {
         }
         wnoutrefresh(stdscr);
         doupdate();
+        if (!motion_reported_) {
+            // After curses has sent its own mouse set-up, ask for the reports
+            // of movement with the button held as well.
+            ssize_t written = write(out_fd_, kButtonMotionOn, sizeof kButtonMotionOn - 1);
+            motion_reported_ = written > 0;
+        }
     }
 
     InputEvent next_event() override {
@@ -347,6 +372,7 @@ class TerminalBackend : public Backend {
         getmaxyx(stdscr, term_height_, term_width_);
         shown_.assign(static_cast<size_t>(term_width_) * term_height_, Shown{});
         clearok(curscr, TRUE); // the terminal may have kept or lost anything
+        motion_reported_ = false;
         event = InputEvent{};
         event.kind = InputEvent::Kind::Resize;
         event.width = width();
@@ -355,7 +381,9 @@ class TerminalBackend : public Backend {
     }
 
     SCREEN* screen_;
+    int out_fd_;
     bool utf8_;
+    bool motion_reported_ = false;
     bool stopped_ = false;
     bool button_down_ = false;
     int term_width_ = 0;
@@ -399,8 +427,7 @@ std::unique_ptr<Backend> StartTerminalBackend(const TerminalOptions& options) {
     mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED |
                   REPORT_MOUSE_POSITION,
               nullptr);
-    putp(kButtonMotionOn);
-    return std::make_unique<TerminalBackend>(screen, utf8);
+    return std::make_unique<TerminalBackend>(screen, fileno(options.out), utf8);
 }
 
 } // namespace win16::term

@@ -1,0 +1,146 @@
+// A small program on the terminal back end alone: it draws a screen with every
+// cell role and some code page 1252 text, and writes each input event it gets
+// to the log file named by its argument, one a line, until it reads "q".
+#include <cstdio>
+#include <string>
+
+#include "screen/backend.h"
+#include "screen/cell_grid.h"
+
+using win16::CellGrid;
+using win16::CellRole;
+using win16::InputEvent;
+using win16::Key;
+
+namespace {
+
+const char* KeyName(Key key) {
+    switch (key) {
+    case Key::None:
+        return "None";
+    case Key::Char:
+        return "Char";
+    case Key::Up:
+        return "Up";
+    case Key::Down:
+        return "Down";
+    case Key::Left:
+        return "Left";
+    case Key::Right:
+        return "Right";
+    case Key::Home:
+        return "Home";
+    case Key::End:
+        return "End";
+    case Key::PgUp:
+        return "PgUp";
+    case Key::PgDn:
+        return "PgDn";
+    case Key::Tab:
+        return "Tab";
+    case Key::Enter:
+        return "Enter";
+    case Key::Esc:
+        return "Esc";
+    case Key::Space:
+        return "Space";
+    case Key::Backspace:
+        return "Backspace";
+    case Key::F1:
+        return "F1";
+    case Key::F4:
+        return "F4";
+    case Key::F10:
+        return "F10";
+    }
+    return "?";
+}
+
+std::string Describe(const InputEvent& event) {
+    using Kind = InputEvent::Kind;
+    char line[80];
+    switch (event.kind) {
+    case Kind::Key: {
+        std::string text = std::string(event.alt ? "Alt+" : "") + (event.ctrl ? "Ctrl+" : "") +
+                           (event.shift ? "Shift+" : "") + KeyName(event.key);
+        if (event.key == Key::Char) {
+            std::snprintf(line, sizeof line, " %02X", event.ch);
+            text += line;
+        }
+        return text;
+    }
+    case Kind::MouseDown:
+        std::snprintf(line, sizeof line, "down %d %d", event.col, event.row);
+        break;
+    case Kind::MouseUp:
+        std::snprintf(line, sizeof line, "up %d %d", event.col, event.row);
+        break;
+    case Kind::MouseMove:
+        std::snprintf(line, sizeof line, "move %d %d", event.col, event.row);
+        break;
+    case Kind::WheelUp:
+        std::snprintf(line, sizeof line, "wheelup %d %d", event.col, event.row);
+        break;
+    case Kind::WheelDown:
+        std::snprintf(line, sizeof line, "wheeldown %d %d", event.col, event.row);
+        break;
+    case Kind::Resize:
+        std::snprintf(line, sizeof line, "resize %d %d", event.width, event.height);
+        break;
+    case Kind::Screen:
+        return "screen";
+    case Kind::End:
+        return "end";
+    }
+    return line;
+}
+
+void Draw(CellGrid& grid, const std::string& last) {
+    grid.clear(CellRole::Window);
+    grid.fill(0, 0, grid.width(), 1, ' ', CellRole::Caption);
+    grid.text(2, 0, "Eco de teclas", CellRole::Caption);
+    grid.fill(0, 1, grid.width(), 1, ' ', CellRole::MenuBar);
+    grid.put(1, 1, 'V', CellRole::MenuHot);
+    grid.text(2, 1, "er!", CellRole::MenuBar);
+    grid.text(1, 3, "Tama\xF1o \xBF Que tal ? \xA1 Hola ! \x80", CellRole::Window);
+    grid.text(1, 4, "fila elegida", CellRole::Selection);
+    grid.text(1, 5, "[ Boton ]", CellRole::Button);
+    grid.text(12, 5, "[ Foco ]", CellRole::ButtonFocus);
+    grid.text(1, grid.height() - 1, "ultimo: " + last, CellRole::Window);
+    // The bottom-right cell marks that the whole grid arrived.
+    grid.put(grid.width() - 1, grid.height() - 1, '#', CellRole::ScrollThumb);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: term_echo LOGFILE\n");
+        return 2;
+    }
+    std::FILE* log = std::fopen(argv[1], "w");
+    if (log == nullptr) {
+        std::perror(argv[1]);
+        return 2;
+    }
+    std::unique_ptr<win16::Backend> backend = win16::MakeTerminalBackend();
+    CellGrid grid(backend->width(), backend->height());
+    std::string last = "nada";
+    for (;;) {
+        Draw(grid, last);
+        backend->present(grid);
+        InputEvent event = backend->next_event();
+        last = Describe(event);
+        std::fprintf(log, "%s\n", last.c_str());
+        std::fflush(log);
+        if (event.kind == InputEvent::Kind::Resize)
+            grid.resize(event.width, event.height);
+        if (event.kind == InputEvent::Kind::End ||
+            (event.kind == InputEvent::Kind::Key && event.key == Key::Char && event.ch == 'q' &&
+             !event.alt))
+            break;
+    }
+    backend->shutdown();
+    std::fclose(log);
+    return 0;
+}

@@ -1,0 +1,180 @@
+// The terminal back end on its own, through the small echo program under
+// tmux: what each terminal key and mouse report becomes, how code page 1252
+// text appears, a terminal too small and a resize, and the terminal put back
+// on every way out.
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "terminal_restore_check.h"
+#include "tmux_session.h"
+
+namespace {
+
+#define SKIP_WITHOUT_TMUX()                                                                        \
+    if (!TmuxSession::Available())                                                                 \
+    GTEST_SKIP() << "tmux is not installed: the real-terminal tests need it"
+
+std::vector<std::string> LogLines(const std::string& dir) {
+    std::vector<std::string> lines;
+    std::istringstream in(ReadFile(dir + "/events.log"));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Starts the echo program and waits for its first full screen (the mark in
+// the bottom-right cell); `term` empty keeps tmux's own terminal type.
+void StartEcho(TmuxSession& session, const std::string& term, const std::string& lang = "C.UTF-8") {
+    std::string dir = MakeTempDir();
+    std::vector<std::string> env = {"LANG=" + lang, "LC_ALL=" + lang};
+    if (!term.empty())
+        env.push_back("TERM=" + term);
+    session.Start(dir, env, {TERM_ECHO_PATH, dir + "/events.log"});
+    ASSERT_TRUE(session.WaitForText("ultimo: nada")) << session.Screen();
+}
+
+// Each key is sent once the one before has shown on screen, so that no Esc
+// can run into the key after it.
+struct KeyCase {
+    const char* tmux;
+    const char* event;
+};
+const KeyCase kKeys[] = {
+    {"Down", "Down"},         {"Up", "Up"},
+    {"Left", "Left"},         {"Right", "Right"},
+    {"Home", "Home"},         {"End", "End"},
+    {"PPage", "PgUp"},        {"NPage", "PgDn"},
+    {"C-PPage", "Ctrl+PgUp"}, {"C-NPage", "Ctrl+PgDn"},
+    {"Tab", "Tab"},           {"BTab", "Shift+Tab"},
+    {"Enter", "Enter"},       {"Space", "Space"},
+    {"F10", "F10"},           {"F4", "F4"},
+    {"M-F4", "Alt+F4"},       {"M-b", "Alt+Char 62"},
+    {"M-S", "Alt+Char 53"},   {"Escape", "Esc"},
+    {"x", "Char 78"},         {"BSpace", "Backspace"},
+};
+
+class TermKeys : public testing::TestWithParam<const char*> {};
+
+TEST_P(TermKeys, TerminalKeysAndMouseReportsBecomeInputEvents) {
+    SKIP_WITHOUT_TMUX();
+    TmuxSession session(80, 25);
+    ASSERT_NO_FATAL_FAILURE(StartEcho(session, GetParam()));
+    std::vector<std::string> expected;
+    for (const KeyCase& key : kKeys) {
+        session.Keys(key.tmux);
+        ASSERT_TRUE(session.WaitForText(std::string("ultimo: ") + key.event + "  "))
+            << key.tmux << "\n"
+            << session.Screen();
+        expected.push_back(key.event);
+    }
+    // A typed n with tilde arrives as its code page 1252 byte.
+    session.Literal("\xC3\xB1");
+    ASSERT_TRUE(session.WaitForText("ultimo: Char F1")) << session.Screen();
+    expected.push_back("Char F1");
+
+    // Click, drag with the button held, release, and the wheel as steps.
+    session.Click(9, 5);
+    ASSERT_TRUE(session.WaitForText("ultimo: up 9 5")) << session.Screen();
+    session.MouseButton(0, false, 3, 4);
+    session.MouseButton(32, false, 6, 4);
+    session.MouseButton(0, true, 6, 4);
+    ASSERT_TRUE(session.WaitForText("ultimo: up 6 4")) << session.Screen();
+    session.MouseButton(64, false, 2, 2);
+    ASSERT_TRUE(session.WaitForText("ultimo: wheelup 2 2")) << session.Screen();
+    session.MouseButton(65, false, 2, 3);
+    ASSERT_TRUE(session.WaitForText("ultimo: wheeldown 2 3")) << session.Screen();
+    for (const char* line :
+         {"down 9 5", "up 9 5", "down 3 4", "move 6 4", "up 6 4", "wheelup 2 2", "wheeldown 2 3"})
+        expected.push_back(line);
+
+    session.Keys("q");
+    EXPECT_EQ(session.WaitForExit(), 0);
+    expected.push_back("Char 71");
+    // Nothing more and nothing less than the keys sent.
+    EXPECT_EQ(LogLines(session.dir()), expected);
+    ExpectTerminalRestored(session);
+}
+
+// tmux's own terminal type (mouse reports in the classic form) and xterm's
+// (SGR reports, extended key names in the description).
+INSTANTIATE_TEST_SUITE_P(TerminalTypes, TermKeys, testing::Values("", "xterm-256color"));
+
+TEST(TermScreen, Cp1252TextShowsAsItsCharactersOrPlainLetters) {
+    SKIP_WITHOUT_TMUX();
+    struct {
+        const char* lang;
+        const char* shown;
+    } cases[] = {
+        {"C.UTF-8", "Tama\xC3\xB1o \xC2\xBF Que tal ? \xC2\xA1 Hola ! \xE2\x82\xAC"},
+        {"C", "Tamano ? Que tal ? ! Hola ! E"},
+    };
+    for (const auto& c : cases) {
+        TmuxSession session(80, 25);
+        ASSERT_NO_FATAL_FAILURE(StartEcho(session, "", c.lang));
+        EXPECT_TRUE(session.WaitForText(c.shown)) << c.lang << "\n" << session.Screen();
+        session.Keys("q");
+        EXPECT_EQ(session.WaitForExit(), 0);
+    }
+}
+
+TEST(TermScreen, SmallTerminalShowsTheTopLeftAndFollowsResizes) {
+    SKIP_WITHOUT_TMUX();
+    TmuxSession session(60, 20);
+    std::string dir = MakeTempDir();
+    session.Start(dir, {"LANG=C.UTF-8"}, {TERM_ECHO_PATH, dir + "/events.log"});
+    ASSERT_TRUE(session.WaitForText("Eco de teclas")) << session.Screen();
+    std::vector<std::string> lines = session.ScreenLines();
+    ASSERT_EQ(lines.size(), 20u);
+    EXPECT_EQ(lines[3].rfind(" Tama\xC3\xB1o", 0), 0u) << lines[3];
+    EXPECT_EQ(session.Screen().find("ultimo:"), std::string::npos); // row 24 is cut off
+
+    session.Resize(90, 30);
+    ASSERT_TRUE(session.WaitForText("ultimo: resize 90 30")) << session.Screen();
+    lines = session.ScreenLines();
+    ASSERT_EQ(lines.size(), 30u);
+    EXPECT_EQ(lines[29].size(), 90u);
+    EXPECT_EQ(lines[29].back(), '#') << lines[29];
+
+    // Smaller than the least screen the stand-in lays out: the grid stays 80 x 25.
+    session.Resize(70, 22);
+    // Its last rows are cut off, so the event is read from the log.
+    ASSERT_TRUE(session.WaitForFileText(dir + "/events.log", "resize 80 25"));
+    EXPECT_EQ(session.ScreenLines().at(3).rfind(" Tama\xC3\xB1o", 0), 0u) << session.Screen();
+    session.Keys("q");
+    EXPECT_EQ(session.WaitForExit(), 0);
+    EXPECT_EQ(LogLines(dir), (std::vector<std::string>{"resize 90 30", "resize 80 25", "Char 71"}));
+}
+
+TEST(TermWaysOut, SignalsRestoreTheTerminalAndEndWithTheirStatus) {
+    SKIP_WITHOUT_TMUX();
+    struct {
+        int sig;
+        int status;
+    } cases[] = {
+        {SIGINT, 128 + SIGINT},   {SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP},
+        {SIGSEGV, 128 + SIGSEGV}, {SIGABRT, 128 + SIGABRT}, {SIGFPE, 128 + SIGFPE},
+    };
+    for (const auto& c : cases) {
+        TmuxSession session(80, 25);
+        ASSERT_NO_FATAL_FAILURE(StartEcho(session, ""));
+        std::optional<int> pid = session.WaitForPid();
+        ASSERT_TRUE(pid);
+        ASSERT_EQ(kill(*pid, c.sig), 0);
+        EXPECT_EQ(session.WaitForExit(), c.status) << "signal " << c.sig;
+        ExpectTerminalRestored(session);
+    }
+}
+
+TEST(TermWaysOut, NormalEndRestoresTheTerminal) {
+    SKIP_WITHOUT_TMUX();
+    TmuxSession session(80, 25);
+    ASSERT_NO_FATAL_FAILURE(StartEcho(session, "xterm-256color"));
+    session.Keys("q");
+    EXPECT_EQ(session.WaitForExit(), 0);
+    ExpectTerminalRestored(session);
+}
+
+} // namespace
