@@ -155,6 +155,20 @@ typedef struct tagOFSTRUCT {
 #define WM_LBUTTONDBLCLK 0x0203
 #define WM_USER 0x0400
 
+// Hit-test codes of the parts of a window (wParam of WM_NCLBUTTONDOWN)
+#define HTNOWHERE 0
+#define HTCLIENT 1
+#define HTCAPTION 2
+#define HTSYSMENU 3
+#define HTMENU 5
+#define HTVSCROLL 7
+#define HTMINBUTTON 8
+#define HTMAXBUTTON 9
+#define MK_LBUTTON 0x0001
+
+// Button notifications
+#define BN_CLICKED 0
+
 // System commands
 #define SC_MINIMIZE 0xF020
 #define SC_MAXIMIZE 0xF030
@@ -395,6 +409,9 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam
 void FAR PASCAL GetClientRect(HWND hWnd, LPRECT lpRect);
 WORD FAR PASCAL GetWindowWord(HWND hWnd, int nIndex);
 HWND FAR PASCAL GetFocus(void);
+HWND FAR PASCAL GetParent(HWND hWnd);
+BOOL FAR PASCAL IsWindow(HWND hWnd);
+short FAR PASCAL GetKeyState(int nVirtKey);
 HWND FAR PASCAL SetFocus(HWND hWnd);
 HICON FAR PASCAL LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName);
 HCURSOR FAR PASCAL LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName);

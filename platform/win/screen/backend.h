@@ -4,7 +4,9 @@
 #ifndef WIN16_BACKEND_H
 #define WIN16_BACKEND_H
 
+#include <iosfwd>
 #include <memory>
+#include <stdexcept>
 
 #include "cell_grid.h"
 
@@ -33,15 +35,15 @@ enum class Key {
 
 struct InputEvent {
     enum class Kind {
-        Key,        // key with alt / ctrl / shift
-        MouseDown,  // left button pressed at col, row
-        MouseUp,    // left button released at col, row
-        MouseMove,  // moved with the left button held, to col, row
-        WheelUp,    // one wheel notch at col, row
+        Key,       // key with alt / ctrl / shift
+        MouseDown, // left button pressed at col, row
+        MouseUp,   // left button released at col, row
+        MouseMove, // moved with the left button held, to col, row
+        WheelUp,   // one wheel notch at col, row
         WheelDown,
-        Resize,     // the display is now width x height
-        Screen,     // the script asks for the grid to be printed (headless only)
-        End,        // no more input will ever come
+        Resize, // the display is now width x height
+        Screen, // the script asks for the grid to be printed (headless only)
+        End,    // no more input will ever come
     };
     Kind kind = Kind::End;
     Key key = Key::None;
@@ -71,12 +73,23 @@ class Backend {
 // Exit status of a program whose scripted input ended before the program did.
 constexpr int kHeadlessInputEndedStatus = 3;
 
+// Thrown out of the message loop when the back end says no more input will
+// come; the program's entry turns it into kHeadlessInputEndedStatus.
+class InputEnded : public std::runtime_error {
+  public:
+    InputEnded() : std::runtime_error("input ended before the program did") {}
+};
+
 // The back end the stand-in draws on; set once by the program's entry.
 void SetBackend(std::unique_ptr<Backend> backend);
 Backend* CurrentBackend();
 
-std::unique_ptr<Backend> MakeHeadlessBackend(int width, int height);   // reads standard input
-std::unique_ptr<Backend> MakeTerminalBackend();                        // ncurses, in term/
+std::unique_ptr<Backend> MakeHeadlessBackend(int width, int height); // reads standard input
+// The same back end on given streams (tests): events from input, printed
+// screens on output, complaints about unreadable lines on errors.
+std::unique_ptr<Backend> MakeHeadlessBackend(std::istream& input, std::ostream& output,
+                                             std::ostream& errors, int width, int height);
+std::unique_ptr<Backend> MakeTerminalBackend(); // ncurses, in term/
 
 } // namespace win16
 

@@ -1,0 +1,66 @@
+// The host's entry for a program written for the stand-in: picks the display,
+// calls the program's WinMain and returns its result as the exit status.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include <windows.h>
+
+#include "entry/display_choice.h"
+#include "screen/backend.h"
+
+namespace {
+
+// The instance handle the program gets; any non-zero value will do.
+constexpr HINSTANCE kInstance = 0x0F00;
+
+std::string CommandLine(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            line += ' ';
+        line += argv[i];
+    }
+    return line;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace win16;
+    DisplayChoice choice =
+        ChooseDisplay(std::getenv("DIREDIT_DISPLAY"), std::getenv("DIREDIT_SIZE"));
+    if (choice.kind == DisplayChoice::Kind::Unknown) {
+        std::cerr << argv[0] << ": " << choice.problem << "\n";
+        return 2;
+    }
+    if (choice.kind == DisplayChoice::Kind::Headless) {
+        SetBackend(MakeHeadlessBackend(choice.width, choice.height));
+    } else {
+#ifdef WIN16_HAVE_TERMINAL
+        SetBackend(MakeTerminalBackend());
+#else
+        std::cerr << argv[0]
+                  << ": the terminal display is not built (no ncursesw); "
+                     "use DIREDIT_DISPLAY=headless\n";
+        return 2;
+#endif
+    }
+    if (!CurrentBackend()) {
+        std::cerr << argv[0] << ": the display could not be started\n";
+        return 2;
+    }
+
+    std::string command_line = CommandLine(argc, argv);
+    int status;
+    try {
+        status = WinMain(kInstance, 0, command_line.data(), SW_SHOWNORMAL);
+    } catch (const InputEnded&) {
+        CurrentBackend()->shutdown();
+        std::cerr << argv[0] << ": the input ended before the program did (exit status "
+                  << kHeadlessInputEndedStatus << ")\n";
+        return kHeadlessInputEndedStatus;
+    }
+    CurrentBackend()->shutdown();
+    return status;
+}

@@ -1,0 +1,58 @@
+#include "cell_grid.h"
+
+namespace win16 {
+
+CellGrid::CellGrid(int width, int height) : width_(0), height_(0) {
+    resize(width, height);
+}
+
+void CellGrid::resize(int width, int height) {
+    width_ = width > 0 ? width : 0;
+    height_ = height > 0 ? height : 0;
+    cells_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Cell{});
+}
+
+void CellGrid::clear(CellRole role) {
+    cells_.assign(cells_.size(), Cell{' ', role});
+}
+
+void CellGrid::put(int col, int row, unsigned char ch, CellRole role) {
+    if (col < 0 || row < 0 || col >= width_ || row >= height_)
+        return;
+    cells_[static_cast<std::size_t>(row) * width_ + col] = Cell{ch, role};
+}
+
+void CellGrid::text(int col, int row, const std::string& cp1252, CellRole role, int max_width) {
+    int count = static_cast<int>(cp1252.size());
+    if (max_width >= 0 && count > max_width)
+        count = max_width;
+    for (int i = 0; i < count; ++i)
+        put(col + i, row, static_cast<unsigned char>(cp1252[i]), role);
+}
+
+void CellGrid::fill(int col, int row, int width, int height, unsigned char ch, CellRole role) {
+    for (int r = row; r < row + height; ++r)
+        for (int c = col; c < col + width; ++c)
+            put(c, r, ch, role);
+}
+
+const Cell& CellGrid::at(int col, int row) const {
+    static const Cell outside{};
+    if (col < 0 || row < 0 || col >= width_ || row >= height_)
+        return outside;
+    return cells_[static_cast<std::size_t>(row) * width_ + col];
+}
+
+std::string CellGrid::dump() const {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(width_ + 1) * height_);
+    for (int row = 0; row < height_; ++row) {
+        for (int col = 0; col < width_; ++col)
+            out.push_back(
+                static_cast<char>(cells_[static_cast<std::size_t>(row) * width_ + col].ch));
+        out.push_back('\n');
+    }
+    return out;
+}
+
+} // namespace win16

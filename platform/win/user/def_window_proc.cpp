@@ -1,0 +1,124 @@
+// The default work for messages a window procedure does not handle.
+#include <algorithm>
+
+#include "user/user_state.h"
+
+using namespace win16;
+
+namespace {
+
+bool IsNavigationKey(WPARAM vk) {
+    return vk == VK_UP || vk == VK_DOWN || vk == VK_HOME || vk == VK_END;
+}
+
+// Our convention for a top-level window whose list box has not been given the
+// focus yet: the list box still answers the arrow keys.
+HWND FirstListBoxChild(const Window& w) {
+    for (HWND child : w.children)
+        if (Window* c = LookupWindow(child); c && c->kind == WindowKind::ListBox && c->visible)
+            return child;
+    return 0;
+}
+
+void KeyScroll(HWND hwnd, WPARAM vk) {
+    bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    WPARAM code =
+        vk == VK_PRIOR ? (ctrl ? SB_PAGEUP : SB_LINEUP) : (ctrl ? SB_PAGEDOWN : SB_LINEDOWN);
+    SendMessage(hwnd, WM_VSCROLL, code, 0);
+    SendMessage(hwnd, WM_VSCROLL, SB_ENDSCROLL, 0);
+}
+
+} // namespace
+
+LONG FAR PASCAL DefWindowProc(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam) {
+    Window* w = LookupWindow(hWnd);
+    if (!w)
+        return 0;
+    switch (wMsg) {
+    case WM_CLOSE:
+        DestroyWindow(hWnd);
+        return 0;
+
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_CLOSE:
+            SendMessage(hWnd, WM_CLOSE, 0, 0);
+            break;
+        case SC_KEYMENU:
+            if (LOWORD(lParam) == 0)
+                RunMenuBarFromKeyboard(hWnd);
+            else
+                MenuBarMnemonic(hWnd, static_cast<char>(LOWORD(lParam)));
+            break;
+        default:
+            break; // no minimizing or moving on a screen of cells
+        }
+        return 0;
+
+    case WM_SYSKEYDOWN:
+        if (w->parent)
+            return SendMessage(TopLevelOf(hWnd), wMsg, wParam, lParam);
+        if (wParam == VK_F4 && (static_cast<DWORD>(lParam) & (1u << 29)))
+            SendMessage(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        else if (wParam == VK_F10)
+            SendMessage(hWnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        return 0;
+
+    case WM_SYSCHAR:
+        if (w->parent)
+            return SendMessage(TopLevelOf(hWnd), wMsg, wParam, lParam);
+        SendMessage(hWnd, WM_SYSCOMMAND, SC_KEYMENU, MAKELONG(wParam, 0));
+        return 0;
+
+    case WM_KEYDOWN:
+        if ((wParam == VK_PRIOR || wParam == VK_NEXT) && w->has_vscroll) {
+            KeyScroll(hWnd, wParam);
+        } else if (w->parent && (wParam == VK_PRIOR || wParam == VK_NEXT)) {
+            return SendMessage(w->parent, wMsg, wParam, lParam);
+        } else if (!w->parent && IsNavigationKey(wParam)) {
+            if (HWND list = FirstListBoxChild(*w))
+                return SendMessage(list, wMsg, wParam, lParam);
+        }
+        return 0;
+
+    case WM_NCLBUTTONDOWN:
+        switch (wParam) {
+        case HTVSCROLL:
+            TrackScrollBar(hWnd, LOWORD(lParam), HIWORD(lParam));
+            break;
+        case HTSYSMENU:
+            SendMessage(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+        case HTMENU:
+            if (int index = MenuItemAt(*w, LOWORD(lParam)); index >= 0)
+                PostMessage(hWnd, WM_COMMAND, w->menu->items[index].id, 0);
+            break;
+        default:
+            break;
+        }
+        return 0;
+
+    case WM_SETTEXT:
+        w->text = static_cast<const char*>(FarPointer(lParam))
+                      ? static_cast<const char*>(FarPointer(lParam))
+                      : "";
+        Invalidate();
+        return TRUE;
+
+    case WM_GETTEXT: {
+        char* buffer = static_cast<char*>(FarPointer(lParam));
+        if (!buffer || wParam == 0)
+            return 0;
+        std::size_t n = std::min<std::size_t>(w->text.size(), wParam - 1u);
+        w->text.copy(buffer, n);
+        buffer[n] = '\0';
+        return static_cast<std::int32_t>(n);
+    }
+
+    case WM_GETTEXTLENGTH:
+        return static_cast<std::int32_t>(w->text.size());
+
+    default:
+        return 0;
+    }
+}

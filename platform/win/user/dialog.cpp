@@ -1,0 +1,264 @@
+// Modal dialogs from resource templates: the dialog window and its controls,
+// the keyboard work of the dialog manager (tab order, mnemonics, Enter, Space,
+// Esc, Close) and the modal loop, which ends on EndDialog or on a pending quit
+// request (left for the loop outside).
+#include <algorithm>
+
+#include "user/user_state.h"
+
+namespace win16 {
+
+namespace {
+
+// A template unit is a quarter of a cell across and an eighth of a cell down.
+CellRect ControlCells(const Window& dialog, const ControlResource& c) {
+    int left = c.x / 4;
+    int top = c.y / 8;
+    int right = (c.x + c.cx) / 4;
+    int bottom = (c.y + c.cy) / 8;
+    return CellRect{dialog.client.col + left, dialog.client.row + top, std::max(right - left, 1),
+                    std::max(bottom - top, 1)};
+}
+
+CellRect CentredOver(HWND owner, int width, int height) {
+    int screen_w = ScreenWidth();
+    int screen_h = ScreenHeight();
+    CellRect over{0, 0, screen_w, screen_h};
+    if (Window* o = LookupWindow(owner))
+        over = o->rect;
+    width = std::min(width, screen_w);
+    height = std::min(height, screen_h);
+    int col = over.col + (over.width - width) / 2;
+    int row = over.row + (over.height - height) / 2;
+    col = std::clamp(col, 0, screen_w - width);
+    row = std::clamp(row, 0, screen_h - height);
+    return CellRect{col, row, width, height};
+}
+
+bool IsPushButton(const Window* w) {
+    if (!w || w->kind != WindowKind::Button)
+        return false;
+    DWORD type = w->style & 0x0F;
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+std::vector<HWND> TabStops(const Window& dialog) {
+    std::vector<HWND> stops;
+    for (HWND child : dialog.children)
+        if (Window* c = LookupWindow(child);
+            c && c->visible && (c->style & WS_TABSTOP) && !(c->style & WS_DISABLED))
+            stops.push_back(child);
+    return stops;
+}
+
+void Press(HWND dialog, const Window& button) {
+    SendMessage(dialog, WM_COMMAND, button.id, MAKELONG(button.handle, BN_CLICKED));
+}
+
+void MoveFocus(HWND dialog, bool backwards) {
+    Window* d = LookupWindow(dialog);
+    std::vector<HWND> stops = TabStops(*d);
+    if (stops.empty())
+        return;
+    auto at = std::find(stops.begin(), stops.end(), User().focus);
+    int n = static_cast<int>(stops.size());
+    int index;
+    if (at == stops.end())
+        index = backwards ? n - 1 : 0;
+    else
+        index = (static_cast<int>(at - stops.begin()) + (backwards ? n - 1 : 1)) % n;
+    SetFocus(stops[index]);
+}
+
+HWND DefaultButton(const Window& dialog) {
+    for (HWND child : dialog.children)
+        if (Window* c = LookupWindow(child);
+            IsPushButton(c) && (c->style & 0x0F) == BS_DEFPUSHBUTTON)
+            return child;
+    return 0;
+}
+
+HWND ControlWithMnemonic(const Window& dialog, char letter) {
+    for (HWND child : dialog.children) {
+        Window* c = LookupWindow(child);
+        if (c && c->visible && IsPushButton(c) && letter && MnemonicOf(c->text) == letter)
+            return child;
+    }
+    return 0;
+}
+
+// The dialog manager's share of a message; true when it took the message.
+bool DialogMessage(HWND dialog, const MSG& msg) {
+    if (!IsInside(msg.hwnd, dialog))
+        return false;
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
+        return false;
+    Window* d = LookupWindow(dialog);
+    Window* focus = LookupWindow(User().focus);
+    if (focus && !IsInside(focus->handle, dialog))
+        focus = nullptr;
+    bool alt = (static_cast<DWORD>(msg.lParam) & (1u << 29)) != 0;
+    switch (msg.wParam) {
+    case VK_TAB:
+        MoveFocus(dialog, GetKeyState(VK_SHIFT) < 0);
+        return true;
+    case VK_ESCAPE:
+        SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELONG(0, BN_CLICKED));
+        return true;
+    case VK_RETURN:
+        if (IsPushButton(focus))
+            Press(dialog, *focus);
+        else if (HWND def = DefaultButton(*d))
+            Press(dialog, *LookupWindow(def));
+        else
+            SendMessage(dialog, WM_COMMAND, IDOK, MAKELONG(0, BN_CLICKED));
+        return true;
+    case VK_SPACE:
+        if (IsPushButton(focus))
+            Press(dialog, *focus);
+        return true;
+    case VK_F4:
+        if (!alt)
+            return false;
+        SendMessage(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return true;
+    default:
+        break;
+    }
+    unsigned char ch = static_cast<unsigned char>((static_cast<DWORD>(msg.lParam) >> 16) & 0xFF);
+    if (ch > ' ') {
+        char letter = MnemonicOf(std::string("&") + static_cast<char>(ch));
+        if (HWND button = ControlWithMnemonic(*d, letter)) {
+            SetFocus(button);
+            if (Window* b = LookupWindow(button))
+                Press(dialog, *b);
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+LONG FAR PASCAL DialogWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
+    Window* w = LookupWindow(hWnd);
+    if (!w)
+        return 0;
+    if (DIALOGPROC proc = w->dialog.proc) {
+        if (BOOL handled = proc(hWnd, static_cast<WORD>(wMsg), wParam, lParam))
+            return handled;
+    }
+    switch (wMsg) {
+    case WM_CLOSE:
+        // Close on a dialog's system menu is the Cancel button.
+        SendMessage(hWnd, WM_COMMAND, IDCANCEL, MAKELONG(0, BN_CLICKED));
+        return 0;
+    case WM_CREATE:
+    case WM_INITDIALOG:
+    case WM_COMMAND:
+    case WM_DESTROY:
+        return 0;
+    default:
+        return DefWindowProc(hWnd, static_cast<WORD>(wMsg), wParam, lParam);
+    }
+}
+
+} // namespace win16
+
+using namespace win16;
+
+FARPROC FAR PASCAL MakeProcInstance(FARPROC lpProc, HINSTANCE) {
+    return lpProc;
+}
+FARPROC FAR PASCAL MakeProcInstance(DIALOGPROC lpProc, HINSTANCE) {
+    return reinterpret_cast<FARPROC>(lpProc);
+}
+FARPROC FAR PASCAL MakeProcInstance(WINDOWPROC lpProc, HINSTANCE) {
+    return reinterpret_cast<FARPROC>(lpProc);
+}
+void FAR PASCAL FreeProcInstance(FARPROC) {}
+
+int FAR PASCAL DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
+                         FARPROC lpDialogFunc) {
+    const DialogResource* tmpl = FindDialogResource(lpTemplateName);
+    const WindowClassEntry* cls = FindClass("#dialog");
+    if (!tmpl || !cls)
+        return -1;
+    UserState& state = User();
+    HWND previous_focus = state.focus;
+
+    // The template gives the client area; the frame and caption come around it.
+    int client_w = (tmpl->cx + 3) / 4;
+    int client_h = (tmpl->cy + 7) / 8;
+    CellRect rect = CentredOver(hWndParent, client_w + 2, client_h + 2);
+    DWORD style = (tmpl->style | WS_POPUP) & ~static_cast<DWORD>(WS_CHILD);
+    HWND dialog = CreateWindowAt(*cls, tmpl->caption, style, rect, 0, hWndParent, 0, hInstance);
+    Window* d = LookupWindow(dialog);
+    if (!d)
+        return -1;
+    d->dialog.proc = reinterpret_cast<DIALOGPROC>(lpDialogFunc);
+    for (std::size_t i = 0; i < tmpl->count; ++i) {
+        const ControlResource& c = tmpl->controls[i];
+        const WindowClassEntry* control_class = FindClass(c.class_name);
+        if (!control_class || !(d = LookupWindow(dialog)))
+            continue;
+        CreateWindowAt(*control_class, c.text, c.style | WS_CHILD, ControlCells(*d, c), dialog, 0,
+                       c.id, hInstance);
+    }
+    if (!(d = LookupWindow(dialog)))
+        return -1;
+    std::vector<HWND> stops = TabStops(*d);
+    HWND first = stops.empty() ? 0 : stops.front();
+    state.modal.push_back(dialog);
+    d->visible = true;
+    Invalidate();
+
+    // TRUE from WM_INITDIALOG puts the focus on the first tab stop; with FALSE
+    // the procedure is trusted to have set it, and if it did not the dialog
+    // itself holds the focus, so that no button is focused.
+    LONG init = SendMessage(dialog, WM_INITDIALOG, first, 0);
+    if ((d = LookupWindow(dialog)) && !d->dialog.ended) {
+        if (init && first)
+            SetFocus(first);
+        else if (!state.focus || !IsInside(state.focus, dialog))
+            SetFocus(dialog);
+    }
+
+    while ((d = LookupWindow(dialog)) && !d->dialog.ended) {
+        MSG msg;
+        if (!FetchMessage(&msg, true))
+            break; // a quit request is pending: it ends this loop and stays for the outer one
+        if (DialogMessage(dialog, msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+
+    int result = 0;
+    if ((d = LookupWindow(dialog))) {
+        result = d->dialog.ended ? d->dialog.result : 0;
+        std::erase(state.modal, dialog);
+        DestroyWindow(dialog);
+    }
+    if (LookupWindow(previous_focus))
+        SetFocus(previous_focus);
+    return result;
+}
+
+void FAR PASCAL EndDialog(HWND hDlg, int nResult) {
+    Window* d = LookupWindow(hDlg);
+    if (!d || d->kind != WindowKind::Dialog || d->dialog.ended)
+        return;
+    d->dialog.ended = true;
+    d->dialog.result = nResult;
+}
+
+HWND FAR PASCAL GetDlgItem(HWND hDlg, int nIDDlgItem) {
+    Window* d = LookupWindow(hDlg);
+    if (!d)
+        return 0;
+    for (HWND child : d->children)
+        if (Window* c = LookupWindow(child); c && c->id == static_cast<WORD>(nIDDlgItem))
+            return child;
+    return 0;
+}

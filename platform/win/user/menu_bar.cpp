@@ -1,0 +1,111 @@
+// The menu bar of a top-level window: item layout, mnemonics, and the
+// keyboard mode that F10 starts (arrows move, Enter chooses, Esc leaves).
+#include <cctype>
+
+#include "screen/backend.h"
+#include "user/user_state.h"
+
+namespace win16 {
+
+std::string MenuItemLabel(const Window& w, int index, int* hot) {
+    return StripMnemonic(w.menu->items[index].text, hot);
+}
+
+// Items start one cell in from the left and stand two cells apart.
+int MenuItemColumn(const Window& w, int index) {
+    int col = w.rect.col + 1;
+    for (int i = 0; i < index; ++i)
+        col += static_cast<int>(MenuItemLabel(w, i, nullptr).size()) + 2;
+    return col;
+}
+
+int MenuItemAt(const Window& w, int col) {
+    if (!w.menu)
+        return -1;
+    for (int i = 0; i < static_cast<int>(w.menu->count); ++i) {
+        int start = MenuItemColumn(w, i);
+        int width = static_cast<int>(MenuItemLabel(w, i, nullptr).size());
+        if (col >= start && col < start + width)
+            return i;
+    }
+    return -1;
+}
+
+namespace {
+
+void Choose(HWND hwnd, const Window& w, int index) {
+    PostMessage(hwnd, WM_COMMAND, w.menu->items[index].id, 0);
+}
+
+int ItemWithMnemonic(const Window& w, char letter) {
+    char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    for (int i = 0; i < static_cast<int>(w.menu->count); ++i)
+        if (wanted && MnemonicOf(w.menu->items[i].text) == wanted)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+bool MenuBarMnemonic(HWND hwnd, char letter) {
+    Window* w = LookupWindow(hwnd);
+    if (!w || !w->menu)
+        return false;
+    int index = ItemWithMnemonic(*w, letter);
+    if (index < 0)
+        return false;
+    Choose(hwnd, *w, index);
+    return true;
+}
+
+void RunMenuBarFromKeyboard(HWND hwnd) {
+    Window* w = LookupWindow(hwnd);
+    if (!w || !w->menu || w->menu->count == 0)
+        return;
+    int count = static_cast<int>(w->menu->count);
+    w->menu_selected = 0;
+    Invalidate();
+    int chosen = -1;
+    for (bool done = false; !done;) {
+        InputEvent event = WaitForInput();
+        if (event.kind == InputEvent::Kind::MouseDown) {
+            chosen = event.row == w->client.row - 1 ? MenuItemAt(*w, event.col) : -1;
+            done = true;
+            continue;
+        }
+        if (event.kind != InputEvent::Kind::Key)
+            continue;
+        switch (event.key) {
+        case Key::Left:
+            w->menu_selected = (w->menu_selected + count - 1) % count;
+            break;
+        case Key::Right:
+            w->menu_selected = (w->menu_selected + 1) % count;
+            break;
+        case Key::Enter:
+        case Key::Down:
+            chosen = w->menu_selected;
+            done = true;
+            break;
+        case Key::Esc:
+        case Key::F10:
+            done = true;
+            break;
+        case Key::Char:
+            if (int index = ItemWithMnemonic(*w, static_cast<char>(event.ch)); index >= 0) {
+                chosen = index;
+                done = true;
+            }
+            break;
+        default:
+            break;
+        }
+        Invalidate();
+    }
+    w->menu_selected = -1;
+    Invalidate();
+    if (chosen >= 0)
+        Choose(hwnd, *w, chosen);
+}
+
+} // namespace win16

@@ -1,0 +1,115 @@
+// MessageBox: a framed box sized to its text, centred over its owner, with an
+// optional icon and one OK button.  It returns only when the user closes it,
+// also while a quit request is pending.
+#include <algorithm>
+
+#include "user/user_state.h"
+
+namespace win16 {
+
+namespace {
+
+std::vector<std::string> SplitLines(const char* text) {
+    std::vector<std::string> lines(1);
+    for (const char* p = text ? text : ""; *p; ++p) {
+        if (*p == '\n')
+            lines.emplace_back();
+        else if (*p != '\r')
+            lines.back().push_back(*p);
+    }
+    return lines;
+}
+
+bool ClosesBox(const MSG& msg) {
+    if (msg.message == WM_KEYDOWN)
+        return msg.wParam == VK_RETURN || msg.wParam == VK_SPACE || msg.wParam == VK_ESCAPE;
+    if (msg.message == WM_SYSKEYDOWN)
+        return msg.wParam == VK_F4;
+    if (msg.message == WM_NCLBUTTONDOWN)
+        return msg.wParam == HTSYSMENU;
+    return false;
+}
+
+} // namespace
+
+// The box's icon column: three cells and a gap, or nothing.
+int MessageBoxIconWidth(WORD type) {
+    return (type & 0x00F0) ? 5 : 0;
+}
+
+LONG FAR PASCAL MessageBoxProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
+    Window* w = LookupWindow(hWnd);
+    if (!w)
+        return 0;
+    if (wMsg == WM_COMMAND && wParam == IDOK) {
+        w->dialog.ended = true;
+        return 0;
+    }
+    if (wMsg == WM_CLOSE) {
+        w->dialog.ended = true;
+        return 0;
+    }
+    return DefWindowProc(hWnd, static_cast<WORD>(wMsg), wParam, lParam);
+}
+
+} // namespace win16
+
+using namespace win16;
+
+int FAR PASCAL MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, WORD wType) {
+    UserState& state = User();
+    const WindowClassEntry* cls = FindClass("#messagebox");
+    const WindowClassEntry* button = FindClass("button");
+    HWND previous_focus = state.focus;
+
+    std::vector<std::string> lines = SplitLines(lpText);
+    std::string caption = lpCaption ? lpCaption : "Error"; // as Windows titles a box without one
+    int screen_w = ScreenWidth();
+    int screen_h = ScreenHeight();
+    int text_w = 0;
+    for (const std::string& line : lines)
+        text_w = std::max(text_w, static_cast<int>(line.size()));
+    int inside_w =
+        std::max({MessageBoxIconWidth(wType) + text_w, 6, static_cast<int>(caption.size()) + 4});
+    int width = std::min(inside_w + 6, screen_w); // frame and two blank cells each side
+    int max_lines = std::max(screen_h - 6, 1);
+    if (static_cast<int>(lines.size()) > max_lines)
+        lines.resize(max_lines);
+    int height = static_cast<int>(lines.size()) + 5;
+
+    CellRect over{0, 0, screen_w, screen_h};
+    if (Window* owner = LookupWindow(hWndParent))
+        over = owner->rect;
+    CellRect rect{
+        std::clamp(over.col + (over.width - width) / 2, 0, screen_w - width),
+        std::clamp(over.row + (over.height - height) / 2, 0, std::max(screen_h - height, 0)), width,
+        height};
+    HWND box =
+        CreateWindowAt(*cls, caption.c_str(), WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, rect,
+                       0, hWndParent, 0, 0);
+    Window* b = LookupWindow(box);
+    b->box_lines = lines;
+    b->box_type = wType;
+    CellRect ok{b->client.col + (b->client.width - 6) / 2, b->client.row + b->client.height - 1, 6,
+                1};
+    HWND ok_button = CreateWindowAt(
+        *button, "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, ok, box, 0, IDOK, 0);
+    state.modal.push_back(box);
+    SetFocus(ok_button);
+
+    while ((b = LookupWindow(box)) && !b->dialog.ended) {
+        MSG msg;
+        FetchMessage(&msg, false); // a pending quit request does not close the box
+        if (IsInside(msg.hwnd, box) && ClosesBox(msg))
+            break;
+        if (IsInside(msg.hwnd, box) && (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN))
+            continue; // no other key does anything in the box
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    std::erase(state.modal, box);
+    DestroyWindow(box);
+    if (LookupWindow(previous_focus))
+        SetFocus(previous_focus);
+    return IDOK;
+}

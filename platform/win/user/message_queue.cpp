@@ -1,0 +1,333 @@
+// The message queue: posted messages, the quit request, input messages made
+// from the back end's events, and the calls that take and hand them out.
+#include <cctype>
+
+#include "screen/backend.h"
+#include "user/user_state.h"
+
+namespace win16 {
+
+namespace {
+
+// Our key messages carry the character of the key in the scan-code byte of
+// lParam (bits 16-23); bit 29 is set while Alt is down, as in Windows.
+LONG KeyData(unsigned char ch, bool alt) {
+    DWORD data = 1u | (static_cast<DWORD>(ch) << 16);
+    if (alt)
+        data |= 1u << 29;
+    return LONG(static_cast<std::int32_t>(data));
+}
+
+struct KeyCode {
+    WORD vk;
+    unsigned char ch; // the character TranslateMessage makes of it, or 0
+};
+
+KeyCode CodeOf(const InputEvent& event) {
+    switch (event.key) {
+    case Key::Char: {
+        unsigned char ch = event.ch;
+        WORD vk = std::isalnum(ch) ? static_cast<WORD>(std::toupper(ch)) : ch;
+        if (event.ctrl && std::isalpha(ch))
+            ch = static_cast<unsigned char>(std::toupper(ch) & 0x1F);
+        return {vk, ch};
+    }
+    case Key::Up:
+        return {VK_UP, 0};
+    case Key::Down:
+        return {VK_DOWN, 0};
+    case Key::Left:
+        return {VK_LEFT, 0};
+    case Key::Right:
+        return {VK_RIGHT, 0};
+    case Key::Home:
+        return {VK_HOME, 0};
+    case Key::End:
+        return {VK_END, 0};
+    case Key::PgUp:
+        return {VK_PRIOR, 0};
+    case Key::PgDn:
+        return {VK_NEXT, 0};
+    case Key::Tab:
+        return {VK_TAB, '\t'};
+    case Key::Enter:
+        return {VK_RETURN, '\r'};
+    case Key::Esc:
+        return {VK_ESCAPE, 0x1B};
+    case Key::Space:
+        return {VK_SPACE, ' '};
+    case Key::Backspace:
+        return {VK_BACK, 0x08};
+    case Key::F1:
+        return {0x70, 0};
+    case Key::F4:
+        return {VK_F4, 0};
+    case Key::F10:
+        return {VK_F10, 0};
+    case Key::None:
+        break;
+    }
+    return {0, 0};
+}
+
+void Queue(HWND hwnd, WORD message, WPARAM wParam, LPARAM lParam, const InputEvent& event) {
+    QueuedInput input;
+    input.msg.hwnd = hwnd;
+    input.msg.message = message;
+    input.msg.wParam = wParam;
+    input.msg.lParam = lParam;
+    input.msg.time = 0;
+    input.msg.pt.x = static_cast<short>(event.col);
+    input.msg.pt.y = static_cast<short>(event.row);
+    input.shift = event.shift;
+    input.ctrl = event.ctrl;
+    input.alt = event.alt;
+    User().input.push_back(input);
+}
+
+// The window that gets keys: the focus when it lies in the active window,
+// otherwise the active window itself.
+HWND KeyTarget() {
+    HWND active = ActiveWindow();
+    HWND focus = User().focus;
+    if (focus && active && IsInside(focus, active))
+        return focus;
+    return active;
+}
+
+// The deepest visible child of w under the cell.
+HWND ChildAt(HWND hwnd, int col, int row) {
+    Window* w = LookupWindow(hwnd);
+    if (!w)
+        return 0;
+    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+        Window* c = LookupWindow(*it);
+        if (c && c->visible && !c->destroying && c->rect.contains(col, row) &&
+            w->client.contains(col, row))
+            return ChildAt(c->handle, col, row);
+    }
+    return hwnd;
+}
+
+HWND TopLevelAt(int col, int row) {
+    const auto& order = User().top_level;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Window* w = LookupWindow(*it);
+        if (w && w->visible && !w->destroying && w->rect.contains(col, row))
+            return w->handle;
+    }
+    return 0;
+}
+
+void QueueMouseDown(const InputEvent& event) {
+    HWND top = TopLevelAt(event.col, event.row);
+    HWND active = ActiveWindow();
+    if (!top || (top != active && !User().modal.empty()))
+        return; // a modal box is up: clicks elsewhere are lost
+    if (top != active)
+        SetFocus(top);
+    Window* w = LookupWindow(top);
+    LPARAM at = MAKELONG(event.col, event.row);
+    if (w->has_vscroll && w->vscroll_rect.contains(event.col, event.row)) {
+        Queue(top, WM_NCLBUTTONDOWN, HTVSCROLL, at, event);
+        return;
+    }
+    if (w->client.contains(event.col, event.row)) {
+        HWND target = ChildAt(top, event.col, event.row);
+        Window* t = LookupWindow(target);
+        User().capture = target;
+        Queue(target, WM_LBUTTONDOWN, MK_LBUTTON,
+              MAKELONG(event.col - t->client.col, event.row - t->client.row), event);
+        return;
+    }
+    bool caption = (w->style & WS_CAPTION) == WS_CAPTION && event.row == w->rect.row;
+    bool framed =
+        (w->style & WS_POPUP) || w->kind == WindowKind::Dialog || w->kind == WindowKind::MessageBox;
+    int left = w->rect.col + (framed ? 1 : 0);
+    int right = w->rect.col + w->rect.width - (framed ? 1 : 0);
+    if (caption && (w->style & WS_SYSMENU) && event.col >= left && event.col < left + 3) {
+        Queue(top, WM_NCLBUTTONDOWN, HTSYSMENU, at, event);
+    } else if (caption && (w->style & WS_MINIMIZEBOX) && event.col >= right - 3 &&
+               event.col < right) {
+        Queue(top, WM_NCLBUTTONDOWN, HTMINBUTTON, at, event);
+    } else if (caption) {
+        Queue(top, WM_NCLBUTTONDOWN, HTCAPTION, at, event);
+    } else if (w->menu && event.row == w->client.row - 1) {
+        Queue(top, WM_NCLBUTTONDOWN, HTMENU, at, event);
+    }
+}
+
+void QueueMouseAtCapture(WORD message, const InputEvent& event) {
+    HWND target = User().capture;
+    Window* t = LookupWindow(target);
+    if (!t)
+        return;
+    if (message == WM_LBUTTONUP)
+        User().capture = 0;
+    Queue(target, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON,
+          MAKELONG(event.col - t->client.col, event.row - t->client.row), event);
+}
+
+void QueueWheel(WPARAM code, const InputEvent& event) {
+    HWND top = ActiveWindow();
+    Window* w = LookupWindow(top);
+    if (!w || !w->has_vscroll)
+        return;
+    Queue(top, WM_VSCROLL, code, 0, event);
+    Queue(top, WM_VSCROLL, SB_ENDSCROLL, 0, event);
+}
+
+} // namespace
+
+void QueueInput(const InputEvent& event) {
+    switch (event.kind) {
+    case InputEvent::Kind::Key: {
+        HWND target = KeyTarget();
+        KeyCode code = CodeOf(event);
+        if (!target || code.vk == 0)
+            return;
+        bool system = event.alt || code.vk == VK_F10;
+        Queue(target, system ? WM_SYSKEYDOWN : WM_KEYDOWN, code.vk, KeyData(code.ch, event.alt),
+              event);
+        return;
+    }
+    case InputEvent::Kind::MouseDown:
+        QueueMouseDown(event);
+        return;
+    case InputEvent::Kind::MouseUp:
+        QueueMouseAtCapture(WM_LBUTTONUP, event);
+        return;
+    case InputEvent::Kind::MouseMove:
+        QueueMouseAtCapture(WM_MOUSEMOVE, event);
+        return;
+    case InputEvent::Kind::WheelUp:
+        QueueWheel(SB_LINEUP, event);
+        return;
+    case InputEvent::Kind::WheelDown:
+        QueueWheel(SB_LINEDOWN, event);
+        return;
+    default:
+        return;
+    }
+}
+
+InputEvent WaitForInput() {
+    UserState& state = User();
+    Backend* backend = CurrentBackend();
+    if (!backend)
+        throw InputEnded();
+    for (;;) {
+        if (state.grid.width() != backend->width() || state.grid.height() != backend->height()) {
+            state.grid.resize(backend->width(), backend->height());
+            state.dirty = true;
+        }
+        if (state.dirty) {
+            PaintScreen(state.grid);
+            state.dirty = false;
+        }
+        backend->present(state.grid);
+        InputEvent event = backend->next_event();
+        switch (event.kind) {
+        case InputEvent::Kind::End:
+            throw InputEnded();
+        case InputEvent::Kind::Resize:
+            RelayoutMaximized();
+            continue;
+        case InputEvent::Kind::Screen:
+            continue; // a back end that prints screens does so itself
+        default:
+            return event;
+        }
+    }
+}
+
+bool FetchMessage(MSG* msg, bool stop_at_quit) {
+    UserState& state = User();
+    for (;;) {
+        if (!state.posted.empty()) {
+            *msg = state.posted.front();
+            state.posted.pop_front();
+            return true;
+        }
+        if (stop_at_quit && state.quit_pending)
+            return false;
+        if (!state.input.empty()) {
+            QueuedInput input = state.input.front();
+            state.input.pop_front();
+            state.shift_down = input.shift;
+            state.ctrl_down = input.ctrl;
+            state.alt_down = input.alt;
+            *msg = input.msg;
+            return true;
+        }
+        QueueInput(WaitForInput());
+    }
+}
+
+} // namespace win16
+
+using namespace win16;
+
+BOOL FAR PASCAL PostMessage(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam) {
+    if (hWnd && !LookupWindow(hWnd))
+        return FALSE;
+    MSG msg{};
+    msg.hwnd = hWnd;
+    msg.message = wMsg;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    User().posted.push_back(msg);
+    return TRUE;
+}
+
+void FAR PASCAL PostQuitMessage(int nExitCode) {
+    UserState& state = User();
+    // Quit requests coalesce; the first one's exit code stands.
+    if (!state.quit_pending) {
+        state.quit_pending = true;
+        state.quit_code = nExitCode;
+    }
+}
+
+BOOL FAR PASCAL GetMessage(LPMSG lpMsg, HWND, WORD, WORD) {
+    UserState& state = User();
+    if (FetchMessage(lpMsg, true))
+        return TRUE;
+    state.quit_pending = false;
+    *lpMsg = MSG{};
+    lpMsg->message = WM_QUIT;
+    lpMsg->wParam = static_cast<WPARAM>(state.quit_code);
+    return FALSE;
+}
+
+BOOL FAR PASCAL TranslateMessage(const MSG FAR* lpMsg) {
+    if (!lpMsg || (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN))
+        return FALSE;
+    unsigned char ch = static_cast<unsigned char>((static_cast<DWORD>(lpMsg->lParam) >> 16) & 0xFF);
+    if (ch == 0)
+        return FALSE;
+    PostMessage(lpMsg->hwnd, lpMsg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, ch,
+                lpMsg->lParam);
+    return TRUE;
+}
+
+LONG FAR PASCAL DispatchMessage(const MSG FAR* lpMsg) {
+    if (!lpMsg || !lpMsg->hwnd)
+        return 0;
+    return SendMessage(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+}
+
+LONG FAR PASCAL SendMessage(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam) {
+    Window* w = LookupWindow(hWnd);
+    if (!w || !w->proc)
+        return 0;
+    return w->proc(hWnd, wMsg, wParam, lParam);
+}
+
+short FAR PASCAL GetKeyState(int nVirtKey) {
+    UserState& state = User();
+    bool down = (nVirtKey == VK_SHIFT && state.shift_down) ||
+                (nVirtKey == VK_CONTROL && state.ctrl_down) ||
+                (nVirtKey == VK_MENU && state.alt_down);
+    return down ? static_cast<short>(0x8000) : 0;
+}
