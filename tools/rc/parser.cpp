@@ -59,7 +59,9 @@ class Parser {
             if (t_.empty())
                 throw CompileError(path_, 1, message);
             const Token& last = t_.back();
-            throw CompileError(*last.file, last.line, message + " at the end of the script");
+            const bool said = message.find("the end of the script") != std::string::npos;
+            throw CompileError(*last.file, last.line,
+                               said ? message : message + " at the end of the script");
         }
         throw CompileError(*t_[i_].file, t_[i_].line, message);
     }
