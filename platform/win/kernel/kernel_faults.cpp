@@ -46,15 +46,16 @@ long FromEnvironment(const char* name) {
     return n;
 }
 
+void SetFromEnvironment(Faults& faults) {
+    faults.global_alloc.Set(FromEnvironment("WIN16_FAIL_GLOBALALLOC_AFTER"));
+    faults.lread.Set(FromEnvironment("WIN16_FAIL_LREAD_AFTER"));
+    faults.lwrite.Set(FromEnvironment("WIN16_FAIL_LWRITE_AFTER"));
+    faults.lwrite_bytes.Set(FromEnvironment("WIN16_SHORT_LWRITE_AFTER"));
+}
+
 Faults& State() {
     static Faults faults;
-    static const bool from_environment = [] {
-        faults.global_alloc.Set(FromEnvironment("WIN16_FAIL_GLOBALALLOC_AFTER"));
-        faults.lread.Set(FromEnvironment("WIN16_FAIL_LREAD_AFTER"));
-        faults.lwrite.Set(FromEnvironment("WIN16_FAIL_LWRITE_AFTER"));
-        faults.lwrite_bytes.Set(FromEnvironment("WIN16_SHORT_LWRITE_AFTER"));
-        return true;
-    }();
+    static const bool from_environment = (SetFromEnvironment(faults), true);
     (void)from_environment;
     return faults;
 }
@@ -119,6 +120,12 @@ void FailGlobalAllocAfter(long allocations) {
     Faults& f = State();
     std::lock_guard<std::mutex> guard(f.lock);
     f.global_alloc.Set(allocations);
+}
+
+void ReadKernelFaultsFromEnvironment() {
+    Faults& f = State();
+    std::lock_guard<std::mutex> guard(f.lock);
+    SetFromEnvironment(f);
 }
 
 void ResetKernelFaults() {

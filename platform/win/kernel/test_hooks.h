@@ -29,6 +29,9 @@ void FailGlobalAllocAfter(long allocations);
 // Back to no faults at all (the environment is not read again).
 void ResetKernelFaults();
 
+// Takes the settings from the environment variables again, as at the start.
+void ReadKernelFaultsFromEnvironment();
+
 // Number of movable-memory blocks allocated and not yet freed.
 int LiveGlobalBlocks();
 

@@ -182,3 +182,22 @@ TEST_F(Files, FaultsMakeWritesShortOrFailAndReadsFail) {
     EXPECT_EQ(_lread(h, buffer, 194), -1);
     _lclose(h);
 }
+
+TEST_F(Files, FaultsComeFromTheEnvironmentToo) {
+    setenv("WIN16_SHORT_LWRITE_AFTER", "5", 1);
+    setenv("WIN16_FAIL_LWRITE_AFTER", "2", 1);
+    setenv("WIN16_FAIL_GLOBALALLOC_AFTER", "0", 1);
+    win16::test::ReadKernelFaultsFromEnvironment();
+    unsetenv("WIN16_SHORT_LWRITE_AFTER");
+    unsetenv("WIN16_FAIL_LWRITE_AFTER");
+    unsetenv("WIN16_FAIL_GLOBALALLOC_AFTER");
+    OFSTRUCT of;
+    const int h = OpenFile("OUT.DAT", &of, OF_CREATE | OF_WRITE);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(_lwrite(h, "abcd", 4), 4);
+    EXPECT_EQ(_lwrite(h, "efgh", 4), 1);
+    EXPECT_EQ(_lwrite(h, "ijkl", 4), -1);
+    _lclose(h);
+    EXPECT_EQ(Get("OUT.DAT"), "abcde");
+    EXPECT_EQ(GlobalAlloc(GHND, 4), 0);
+}
