@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <set>
 
@@ -90,7 +91,10 @@ int FAR PASCAL OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, WORD wStyle)
         return Fail(lpReOpenBuff, static_cast<WORD>(name.dos_error));
     if (lpReOpenBuff != nullptr) {
         const std::size_t room = sizeof(lpReOpenBuff->szPathName) - 1;
-        std::strncpy(reinterpret_cast<char*>(lpReOpenBuff->szPathName), name.path.c_str(), room);
+        std::error_code error;
+        const std::string full = std::filesystem::absolute(name.path, error).string();
+        std::strncpy(reinterpret_cast<char*>(lpReOpenBuff->szPathName),
+                     error ? name.path.c_str() : full.c_str(), room);
     }
 
     struct stat info {};

@@ -82,7 +82,7 @@ TEST_F(Files, BareNamesMatchWithoutRegardToCaseAndKeepHostSpelling) {
     OFSTRUCT of;
     int h = OpenFile("DIRMES.SYS", &of, OF_READWRITE);
     ASSERT_GE(h, 0);
-    EXPECT_EQ(fs::path(reinterpret_cast<char*>(of.szPathName)).filename(), "dirmes.sys");
+    EXPECT_EQ(fs::path(reinterpret_cast<char*>(of.szPathName)), dir_ / "dirmes.sys");
     char buffer[8] = {};
     EXPECT_EQ(_lread(h, buffer, sizeof buffer), 5);
     EXPECT_STREQ(buffer, "lower");
