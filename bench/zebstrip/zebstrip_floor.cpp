@@ -3,7 +3,8 @@
 // every routing line that carries the callsign it copies the message file
 // into the work file, deletes the message file, creates it again and copies
 // the work file back, all through 512-byte buffers, then deletes the work
-// file; at the end it writes out the files it wrote, deletes the list file
+// file; at the end it writes out the files it wrote and the directories whose
+// entries it changed, deletes the list file
 // and tries to delete the work file once more, as the clean-up does. It keeps
 // no lines apart and drops nothing: the bytes go through unchanged.
 //
@@ -139,6 +140,14 @@ void rewrite(const std::string& message, const std::string& work) {
         fail(work);
 }
 
+void write_out(const std::string& path, int flags) {
+    int fd = ::open(path.c_str(), flags);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -153,6 +162,7 @@ int main(int argc, char** argv) {
     const std::string work_path = drive + "/zeb/zebstrip.$$$";
 
     std::set<std::string> written;
+    std::set<std::string> dirs = {drive, drive + "/zeb"};
     Reader scan;
     scan.fd = open_read(list);
     std::string line;
@@ -172,17 +182,15 @@ int main(int argc, char** argv) {
         std::string message = message_path(drive, line, lower);
         rewrite(message, work_path);
         written.insert(message);
+        dirs.insert(message.substr(0, message.rfind('/')));
     }
     ::close(scan.fd);
 
     // Write out what this run wrote, then the clean-up's two deletions.
-    for (const std::string& path : written) {
-        int fd = ::open(path.c_str(), O_RDONLY);
-        if (fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
-    }
+    for (const std::string& path : written)
+        write_out(path, O_RDONLY);
+    for (const std::string& path : dirs)
+        write_out(path, O_RDONLY | O_DIRECTORY);
     ::unlink(list.c_str());
     ::unlink(work_path.c_str());
     return 0;
