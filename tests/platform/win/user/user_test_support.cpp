@@ -1,0 +1,99 @@
+#include "user_test_support.h"
+
+#include "screen/backend.h"
+#include "user/resource_table.h"
+#include "user/user_state.h"
+
+namespace {
+
+const win16::MenuItemResource kMenuItems[] = {
+    {kOpenId, "&Abrir"}, {kEraseId, "&Borrar"}, {kCloseId, "&Cerrar"}};
+const win16::MenuResource kMenus[] = {{"TESTMENU", kMenuItems, 3}};
+
+constexpr std::uint32_t kButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+const win16::ControlResource kOrdenControls[] = {
+    {"STATIC", "Elija uno", 100, 8, 8, 144, 8, WS_CHILD | WS_VISIBLE | SS_CENTER},
+    {"BUTTON", "&Uno", kUnoId, 8, 40, 40, 16, kButton},
+    {"BUTTON", "&Tres", kTresId, 112, 40, 40, 16, kButton},
+    {"BUTTON", "&Dos", kDosId, 60, 40, 40, 16, kButton},
+};
+const win16::DialogResource kDialogs[] = {
+    {"ORDEN", WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 10, 10, 160, 64,
+     "Orden", kOrdenControls, 4},
+};
+
+const win16::ResourceTable kTable = {kMenus, 1, kDialogs, 1, nullptr, 0, nullptr, 0};
+const bool kRegistered = win16::RegisterResourceTable(&kTable);
+
+} // namespace
+
+std::vector<Logged>& Log() {
+    static std::vector<Logged> log;
+    return log;
+}
+
+std::vector<Logged> LogOf(UINT message) {
+    std::vector<Logged> found;
+    for (const Logged& entry : Log())
+        if (entry.message == message)
+            found.push_back(entry);
+    return found;
+}
+
+LONG FAR PASCAL LoggingWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Log().push_back({hwnd, message, wParam, lParam});
+    return DefWindowProc(hwnd, static_cast<WORD>(message), wParam, lParam);
+}
+
+void UserTest::SetUp() {
+    ASSERT_TRUE(kRegistered);
+    win16::ResetUser();
+    Log().clear();
+}
+
+void UserTest::Restart() {
+    win16::ResetUser();
+    Log().clear();
+}
+
+void UserTest::TearDown() {
+    win16::SetBackend(nullptr);
+    win16::ResetUser();
+}
+
+void UserTest::Script(const std::string& lines, int width, int height) {
+    input_.str(lines);
+    input_.clear();
+    win16::SetBackend(win16::MakeHeadlessBackend(input_, output_, errors_, width, height));
+}
+
+void UserTest::RegisterTestClass(const char* menu) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = LoggingWndProc;
+    wc.hInstance = 1;
+    wc.lpszMenuName = menu;
+    wc.lpszClassName = "TestWindow";
+    ASSERT_TRUE(RegisterClass(&wc));
+}
+
+HWND UserTest::MainWindow(DWORD style) {
+    HWND hwnd = CreateWindow("TestWindow", "Prueba", style, CW_USEDEFAULT, CW_USEDEFAULT, 630, 400,
+                             0, 0, 1, nullptr);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    return hwnd;
+}
+
+int UserTest::RunLoop() {
+    MSG msg;
+    while (GetMessage(&msg, 0, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return msg.wParam;
+}
+
+std::string UserTest::Screen() {
+    win16::CellGrid grid(win16::ScreenWidth(), win16::ScreenHeight());
+    win16::PaintScreen(grid);
+    return grid.dump();
+}
