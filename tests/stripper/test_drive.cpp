@@ -1,0 +1,135 @@
+#include "test_drive.h"
+
+#include "dos/console.h"
+#include "dos/failure.h"
+#include "dos/host_files.h"
+#include "dos/keyboard.h"
+#include "stripper/run.h"
+
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace zebtest {
+
+namespace {
+
+class ScriptedKeyboard : public dos::Keyboard {
+  public:
+    explicit ScriptedKeyboard(std::string keys) : keys_(std::move(keys)) {}
+    std::string poll() override {
+        if (keys_.empty())
+            throw dos::ProgramEnd{0};
+        std::string key(1, keys_.front());
+        keys_.erase(0, 1);
+        return key;
+    }
+
+  private:
+    std::string keys_;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+} // namespace
+
+TestDrive::TestDrive() {
+    char tmpl[] = "/tmp/zebstrip-test-XXXXXX";
+    if (mkdtemp(tmpl) == nullptr)
+        throw std::runtime_error("mkdtemp");
+    root_ = tmpl;
+}
+
+TestDrive::~TestDrive() {
+    std::error_code ec;
+    for (auto& e : fs::recursive_directory_iterator(root_, ec))
+        fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(root_, ec);
+}
+
+void TestDrive::put(const std::string& rel, const std::string& bytes) {
+    fs::path p = root_ / rel;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string TestDrive::get(const std::string& rel) const {
+    return slurp(root_ / rel);
+}
+
+bool TestDrive::exists(const std::string& rel) const {
+    return fs::exists(root_ / rel);
+}
+
+std::map<std::string, std::string> TestDrive::snapshot() const {
+    std::map<std::string, std::string> files;
+    for (auto& e : fs::recursive_directory_iterator(root_))
+        if (e.is_regular_file())
+            files[fs::relative(e.path(), root_).string()] = slurp(e.path());
+    return files;
+}
+
+RunResult run_in_process(TestDrive& drive, const std::string& tail, dos::FileServices* files,
+                         const std::string& keys) {
+    RunResult r;
+    dos::HostFiles host(drive.root().string(), drive.root().string());
+    ScriptedKeyboard keyboard(keys);
+    {
+        dos::Console console(dos::Console::Mode::Plain, [&](std::string_view s) { r.out += s; });
+        r.status = zeb::run_zebstrip(tail, console, keyboard, files != nullptr ? *files : host);
+    }
+    return r;
+}
+
+RunResult run_binary(TestDrive& drive, const std::vector<std::string>& args,
+                     const std::string& stdin_bytes) {
+    fs::path in = drive.root().string() + ".stdin";
+    fs::path out = drive.root().string() + ".stdout";
+    std::ofstream(in, std::ios::binary) << stdin_bytes;
+    pid_t pid = fork();
+    if (pid == 0) {
+        int fin = open(in.c_str(), O_RDONLY);
+        int fout = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fin, 0);
+        dup2(fout, 1);
+        if (chdir(drive.root().c_str()) != 0)
+            _exit(126);
+        setenv("ZEBSTRIP_DRIVE", drive.root().c_str(), 1);
+        std::vector<char*> argv;
+        std::string exe = ZEBSTRIP_EXE;
+        argv.push_back(exe.data());
+        std::vector<std::string> copies(args);
+        for (auto& a : copies)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    RunResult r;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = slurp(out);
+    fs::remove(in);
+    fs::remove(out);
+    return r;
+}
+
+std::string crlf(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& l : lines)
+        text += l + "\r\n";
+    return text;
+}
+
+} // namespace zebtest

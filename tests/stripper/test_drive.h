@@ -1,0 +1,50 @@
+#pragma once
+
+#include "dos/file_services.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zebtest {
+
+// A throw-away drive: a temporary host directory standing for C:.
+class TestDrive {
+  public:
+    TestDrive();
+    ~TestDrive();
+    TestDrive(const TestDrive&) = delete;
+    TestDrive& operator=(const TestDrive&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+    void put(const std::string& rel, const std::string& bytes);
+    std::string get(const std::string& rel) const;
+    bool exists(const std::string& rel) const;
+    // Every file below the root: relative path -> contents.
+    std::map<std::string, std::string> snapshot() const;
+
+  private:
+    std::filesystem::path root_;
+};
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the program in this process on the drive (working directory: its
+// root); files, when given, replaces the host file services.
+RunResult run_in_process(TestDrive& drive, const std::string& tail,
+                         dos::FileServices* files = nullptr, const std::string& keys = "");
+
+// Runs the built zebstrip with ZEBSTRIP_DRIVE set to the drive, the root as
+// working directory, stdin_bytes on standard input and standard output
+// redirected to a file.
+RunResult run_binary(TestDrive& drive, const std::vector<std::string>& args,
+                     const std::string& stdin_bytes = "");
+
+// The lines of a message file as CR LF text.
+std::string crlf(const std::vector<std::string>& lines);
+
+} // namespace zebtest
