@@ -2,8 +2,11 @@
 // deletes a record and saves, one by mouse that views a record and scrolls
 // with the scroll bar's track, and the end through the error box.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 #include "terminal_restore_check.h"
@@ -165,6 +168,19 @@ TEST(TermDiredit, ErrorBoxEndRestoresTheTerminalWithStatusOne) {
     session.Keys("Enter");
     EXPECT_EQ(session.WaitForExit(), 1) << ReadFile(dir + "/stderr");
     ExpectTerminalRestored(session);
+}
+
+TEST(TermDiredit, UnknownTerminalTypeEndsWithStatusTwoAndAReason) {
+    std::string dir = MakeDirmesDir(3);
+    std::string command = "cd " + ShellQuote(dir) + " && env TERM=no-such-terminal " +
+                          ShellQuote(DIREDIT_PATH) + " </dev/null >out 2>err";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(ReadFile(dir + "/err").find("no-such-terminal"), std::string::npos)
+        << ReadFile(dir + "/err");
+    EXPECT_TRUE(ReadFile(dir + "/DIRMES.OK").empty());
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -124,6 +124,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::unique_ptr<win16::Backend> backend = win16::MakeTerminalBackend();
+    if (!backend)
+        return 2;
     CellGrid grid(backend->width(), backend->height());
     std::string last = "nada";
     for (;;) {

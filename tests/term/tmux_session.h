@@ -21,11 +21,11 @@ class TmuxSession {
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
 
-    // Runs `argv` in `dir` with the extra environment `env` ("NAME=value").
-    // The pane's shell then writes the exit status to dir/status and the
-    // terminal's settings (stty -a) to dir/stty, and keeps the pane open so that
-    // the terminal's modes can be asked for.  The program's process id goes to
-    // dir/pid and its standard error to dir/stderr.
+    // Runs `argv` in `dir` (the session removes the directory when it ends) with the extra
+    // environment `env` ("NAME=value"). The pane's shell then writes the exit status to dir/status
+    // and the terminal's settings (stty -a) to dir/stty, and keeps the pane open so that the
+    // terminal's modes can be asked for.  The program's process id goes to dir/pid and its standard
+    // error to dir/stderr.
     void Start(const std::string& dir, const std::vector<std::string>& env,
                const std::vector<std::string>& argv);
 

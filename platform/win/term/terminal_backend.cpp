@@ -434,13 +434,9 @@ std::unique_ptr<Backend> StartTerminalBackend(const TerminalOptions& options) {
 
 namespace win16 {
 
-// A terminal that cannot be driven ends the program with status 2, the reason
-// already given on stderr.
+// nullptr when the terminal cannot be driven, the reason already on stderr.
 std::unique_ptr<Backend> MakeTerminalBackend() {
-    std::unique_ptr<Backend> backend = term::StartTerminalBackend(term::TerminalOptions{});
-    if (!backend)
-        std::exit(2);
-    return backend;
+    return term::StartTerminalBackend(term::TerminalOptions{});
 }
 
 } // namespace win16
