@@ -93,6 +93,8 @@ std::array<unsigned char, kRecordBytes> make_record(Lcg& rng, std::uint32_t inde
     default:
         break;
     }
+    if (index % 50 == 5) // one on every screen page or so, for the demonstration
+        type = 'p';
     if (index % 97 == 96) { // now and then an all-zero head
         type = 0;
         state = 0;
