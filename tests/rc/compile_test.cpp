@@ -141,11 +141,15 @@ TEST_F(Compile, StringEscapesQuotesAndCodePage1252) {
 }
 
 TEST_F(Compile, DialogDefaultsAndNamedResources) {
-    const win16rc::Script s = Good("#define IDD_ABOUT 100\n"
-                                   "#ifdef RC_INVOKED\n#define SHOWN 1\n#else\n#error no\n#endif\n"
-                                   "#if 0\nthis is skipped\n#endif\n"
-                                   "IDD_ABOUT DIALOG 0, 0, 10, 10\nBEGIN\nEND\n"
-                                   "\"Quoted Name\" DIALOG 0, 0, 10, 10 CAPTION \"c\" BEGIN END\n");
+    const win16rc::Script s =
+        Good("\xEF\xBB\xBF#define IDD_ABOUT 100\n"
+             "#if !defined(IDD_ABOUT)\n#error no\n#elif 0\n#error no\n"
+             "#elif defined IDD_ABOUT\n#define SHOWN\n#else\n#error no\n#endif\n"
+             "#ifndef SHOWN\n#error no\n#endif\n"
+             "#ifdef RC_INVOKED\n#define SHOWN 1\n#else\n#error no\n#endif\n"
+             "#if 0\nthis is skipped\n#endif\n"
+             "IDD_ABOUT DIALOG 0, 0, 10, 10\nBEGIN\nEND\n"
+             "\"Quoted Name\" DIALOG 0, 0, 10, 10 CAPTION \"c\" BEGIN END\n");
     ASSERT_EQ(s.dialogs.size(), 2u);
     EXPECT_EQ(s.dialogs[0].name, "#100");
     EXPECT_EQ(s.dialogs[0].style, 0x80880000u); // WS_POPUP | WS_BORDER | WS_SYSMENU

@@ -40,6 +40,8 @@ class Lexer {
 
     std::vector<Token> Run() {
         std::vector<Token> tokens;
+        if (s_.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            pos_ = 3; // a UTF-8 byte-order mark says nothing more
         bool first = true;
         bool space = false;
         while (pos_ < s_.size()) {
