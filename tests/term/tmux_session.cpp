@@ -56,6 +56,10 @@ TmuxSession::TmuxSession(int cols, int rows) : cols_(cols), rows_(rows) {
 
 TmuxSession::~TmuxSession() {
     Tmux("kill-server");
+    if (!dir_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
 }
 
 std::string TmuxSession::Tmux(const std::string& args) {
