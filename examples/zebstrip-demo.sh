@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Runs zebstrip on a throw-away copy of the sample drive and shows what changed.
+# Usage: examples/zebstrip-demo.sh BUILD_DIR   (e.g. build/dev)
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)"
+exe="$build/stripper/zebstrip"
+[ -x "$exe" ] || { echo "no zebstrip in $build/stripper (build the target zebstrip first)" >&2; exit 1; }
+
+drive="$(mktemp -d "${TMPDIR:-/tmp}/zebstrip-drive.XXXXXX")"
+before="$(mktemp -d "${TMPDIR:-/tmp}/zebstrip-before.XXXXXX")"
+trap 'rm -rf "$drive" "$before"' EXIT
+cp -R "$here/drive/." "$drive/"
+cp -R "$here/drive/." "$before/"
+
+echo "Drive C: is $drive"
+echo "Command: zebstrip /C:Q1ZEB /F:\\LIST.TXT"
+echo "-- screen output (CR removed) --"
+# Output is piped, so zebstrip writes plain lines instead of driving the terminal.
+status=0
+(cd "$drive" && ZEBSTRIP_DRIVE="$drive" "$exe" '/C:Q1ZEB' '/F:\LIST.TXT' </dev/null) | tr -d '\r' || status=$?
+echo
+echo "-- exit status: $status --"
+
+echo "-- files that changed --"
+diff -rq "$before" "$drive" | sed "s#$before#before#; s#$drive#after#" || true
+
+echo "-- M_012345.MES before and after (CR shown as \\r) --"
+show() { sed 's/\r$/\\r/' "$1"; }
+diff -u --label before/zeb/mail/mail5/M_012345.MES --label after/zeb/mail/mail5/M_012345.MES \
+  <(show "$before/zeb/mail/mail5/M_012345.MES") <(show "$drive/zeb/mail/mail5/M_012345.MES") || true
