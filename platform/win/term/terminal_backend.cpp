@@ -407,6 +407,16 @@ std::unique_ptr<Backend> StartTerminalBackend(const TerminalOptions& options) {
         std::fprintf(stderr, "The terminal type is not known: set TERM.\n");
         return nullptr;
     }
+    // Ask the terminal database first: a failed newterm gives no reason and
+    // keeps memory it never frees.
+    int problem = 0;
+    if (setupterm(type, fileno(options.out), &problem) != OK) {
+        std::fprintf(stderr, "The terminal \"%s\" cannot be used: %s.\n", type,
+                     problem == 0 ? "it is not in the terminal database"
+                                  : "the terminal database cannot be read");
+        return nullptr;
+    }
+    del_curterm(cur_term);
     SCREEN* screen = newterm(type, options.out, options.in);
     if (screen == nullptr) {
         std::fprintf(stderr, "The terminal \"%s\" cannot be used.\n", type);
