@@ -1,0 +1,108 @@
+// Runs the built zebstrip on a pseudo-terminal: the console is driven with
+// ANSI control, the keyboard is raw while the program waits for a key, and
+// the terminal's mode comes back however the program ends.
+
+#include "test_drive.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+struct PtyRun {
+    int master = -1;
+    pid_t pid = -1;
+    std::string out;
+
+    explicit PtyRun(zebtest::TestDrive& drive) {
+        pid = forkpty(&master, nullptr, nullptr, nullptr);
+        if (pid == 0) {
+            if (chdir(drive.root().c_str()) != 0)
+                _exit(126);
+            setenv("ZEBSTRIP_DRIVE", drive.root().c_str(), 1);
+            execl(ZEBSTRIP_EXE, ZEBSTRIP_EXE, "/V", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~PtyRun() {
+        if (master >= 0)
+            close(master);
+    }
+    // Reads output until it holds what, or the deadline passes.
+    bool read_until(const std::string& what) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (out.find(what) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            pollfd p{master, POLLIN, 0};
+            if (poll(&p, 1, 100) > 0) {
+                char buf[256];
+                ssize_t n = read(master, buf, sizeof buf);
+                if (n <= 0)
+                    return false;
+                out.append(buf, static_cast<std::size_t>(n));
+            }
+        }
+        return true;
+    }
+    bool canonical() {
+        int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+        termios t{};
+        tcgetattr(slave, &t);
+        close(slave);
+        return (t.c_lflag & ICANON) != 0 && (t.c_lflag & ECHO) != 0;
+    }
+    int wait_status() {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return status;
+    }
+};
+
+// The program sets the raw mode right after writing the prompt; wait for it.
+bool becomes_raw(PtyRun& run) {
+    for (int i = 0; i < 400; ++i) {
+        if (!run.canonical())
+            return true;
+        usleep(10'000);
+    }
+    return false;
+}
+
+TEST(Terminal, KeyEndsTitleDisplayAndModeIsRestored) {
+    zebtest::TestDrive d;
+    PtyRun run(d);
+    ASSERT_GT(run.pid, 0);
+    ASSERT_TRUE(run.read_until(" ...any key to continue_")) << run.out;
+    EXPECT_TRUE(becomes_raw(run));
+    ASSERT_EQ(write(run.master, "x", 1), 1);
+    int status = run.wait_status();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(run.canonical());
+    EXPECT_NE(run.out.find("\033[1;24r"), std::string::npos);
+    EXPECT_NE(run.out.find("\033[1;1HZEBS Header Stripper Version 5.14a - 051792 ...any key"),
+              std::string::npos);
+}
+
+TEST(Terminal, BreakWhileWaitingRestoresTheMode) {
+    zebtest::TestDrive d;
+    PtyRun run(d);
+    ASSERT_GT(run.pid, 0);
+    ASSERT_TRUE(run.read_until("continue_")) << run.out;
+    EXPECT_TRUE(becomes_raw(run));
+    ASSERT_EQ(write(run.master, "\x03", 1), 1); // Ctrl-C
+    int status = run.wait_status();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+    EXPECT_TRUE(run.canonical());
+}
+
+} // namespace
