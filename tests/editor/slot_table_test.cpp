@@ -12,6 +12,7 @@
 #include "kernel/test_hooks.h"
 #include "resources/ids.h"
 #include "table/tabla.h"
+#include "window/pagina.h"
 #include "window/procs.h"
 
 namespace fs = std::filesystem;
@@ -24,6 +25,12 @@ std::string Bytes(int n) {
     for (int i = 0; i < n; ++i)
         s += static_cast<char>((i * 7 + 3) & 0xFF);
     return s;
+}
+
+std::string ListRow(int row) {
+    char text[TEXTO_FILA_MAX] = {};
+    LONG n = SendMessage(Datos.hList, LB_GETTEXT, (WPARAM)row, (LONG)(LPSTR)text);
+    return (std::int32_t)n < 0 ? std::string("(none)") : std::string(text, (std::int32_t)n);
 }
 
 // Runs the test inside a fresh working directory.
@@ -58,6 +65,21 @@ TEST_F(SlotTable, LoadDeleteSaveFreeEverythingAndSaveOnce) {
     ASSERT_EQ(Datos.nfichas, 7);
     EXPECT_EQ(win16::test::LiveGlobalBlocks() - before, 7);
     ExpectNoLockHeld();
+
+    // The page fill locks each record only while its row text is made.
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "SlotTableTest";
+    RegisterClass(&wc);
+    HWND hWnd = CreateWindow("SlotTableTest", "", WS_OVERLAPPED, 0, 0, 80, 25, 0, 0, 0, NULL);
+    Datos.hList =
+        CreateWindow("listbox", NULL, WS_CHILD | WS_VISIBLE, 0, 0, 80, 22, hWnd, 1, 0, NULL);
+    ASSERT_NE(Datos.hList, 0);
+    LlenaPagina(0, 22);
+    ExpectNoLockHeld();
+    ASSERT_EQ((std::int32_t)SendMessage(Datos.hList, LB_GETCOUNT, 0, 0L), 22);
+    EXPECT_EQ(ListRow(6), "FICHA NO CONSISTENTE (PUEDES BORRARME)");
+    EXPECT_EQ(ListRow(7), "BORRADA");
 
     BorraFicha(2);
     BorraFicha(2);    // already empty
