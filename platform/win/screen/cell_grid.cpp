@@ -1,5 +1,7 @@
 #include "cell_grid.h"
 
+#include <algorithm>
+
 namespace win16 {
 
 CellGrid::CellGrid(int width, int height) : width_(0), height_(0) {
@@ -23,17 +25,26 @@ void CellGrid::put(int col, int row, unsigned char ch, CellRole role) {
 }
 
 void CellGrid::text(int col, int row, const std::string& cp1252, CellRole role, int max_width) {
+    if (row < 0 || row >= height_)
+        return;
     int count = static_cast<int>(cp1252.size());
     if (max_width >= 0 && count > max_width)
         count = max_width;
-    for (int i = 0; i < count; ++i)
-        put(col + i, row, static_cast<unsigned char>(cp1252[i]), role);
+    int first = col < 0 ? -col : 0;
+    int last = std::min(count, width_ - col);
+    Cell* cells = &cells_[static_cast<std::size_t>(row) * width_];
+    for (int i = first; i < last; ++i)
+        cells[col + i] = Cell{static_cast<unsigned char>(cp1252[i]), role};
 }
 
 void CellGrid::fill(int col, int row, int width, int height, unsigned char ch, CellRole role) {
-    for (int r = row; r < row + height; ++r)
-        for (int c = col; c < col + width; ++c)
-            put(c, r, ch, role);
+    int left = std::max(col, 0);
+    int right = std::min(col + width, width_);
+    int top = std::max(row, 0);
+    int bottom = std::min(row + height, height_);
+    for (int r = top; r < bottom; ++r)
+        for (int c = left; c < right; ++c)
+            cells_[static_cast<std::size_t>(r) * width_ + c] = Cell{ch, role};
 }
 
 const Cell& CellGrid::at(int col, int row) const {

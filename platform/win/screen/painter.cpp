@@ -20,15 +20,24 @@ class Canvas {
             grid_.put(col, row, ch, role);
     }
     void text(int col, int row, const std::string& s, CellRole role) {
-        for (std::size_t i = 0; i < s.size(); ++i)
-            put(col + static_cast<int>(i), row, static_cast<unsigned char>(s[i]), role);
+        if (row < clip_.row || row >= clip_.row + clip_.height)
+            return;
+        int skip = std::max(clip_.col - col, 0);
+        int room = clip_.col + clip_.width - (col + skip);
+        int count = std::min(static_cast<int>(s.size()) - skip, room);
+        if (count > 0 && skip == 0)
+            grid_.text(col, row, s, role, count);
+        else if (count > 0)
+            grid_.text(col + skip, row, s.substr(static_cast<std::size_t>(skip)), role, count);
     }
     void fill(const CellRect& r, unsigned char ch, CellRole role) {
-        for (int row = r.row; row < r.row + r.height; ++row)
-            for (int col = r.col; col < r.col + r.width; ++col)
-                put(col, row, ch, role);
+        CellRect cut = Cut(r);
+        grid_.fill(cut.col, cut.row, cut.width, cut.height, ch, role);
     }
-    Canvas inside(const CellRect& r) const {
+    Canvas inside(const CellRect& r) const { return Canvas(grid_, Cut(r)); }
+
+  private:
+    CellRect Cut(const CellRect& r) const {
         CellRect cut;
         cut.col = std::max(r.col, clip_.col);
         cut.row = std::max(r.row, clip_.row);
@@ -36,10 +45,8 @@ class Canvas {
         int bottom = std::min(r.row + r.height, clip_.row + clip_.height);
         cut.width = std::max(right - cut.col, 0);
         cut.height = std::max(bottom - cut.row, 0);
-        return Canvas(grid_, cut);
+        return cut;
     }
-
-  private:
     CellGrid& grid_;
     CellRect clip_;
 };

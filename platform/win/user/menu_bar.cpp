@@ -83,7 +83,6 @@ void RunMenuBarFromKeyboard(HWND hwnd) {
             w->menu_selected = (w->menu_selected + 1) % count;
             break;
         case Key::Enter:
-        case Key::Down:
             chosen = w->menu_selected;
             done = true;
             break;
