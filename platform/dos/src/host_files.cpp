@@ -32,10 +32,12 @@ std::string key(const std::string& dir, const std::string& name) {
     return dir + '\n' + dos_upper(name);
 }
 
-std::string strip_trailing_slash(std::string dir) {
-    while (dir.size() > 1 && dir.back() == '/')
-        dir.pop_back();
-    return dir;
+// "/a/b//" -> "/a/b"; an empty name is the host root.
+std::string strip_trailing_slash(const std::string& dir) {
+    std::size_t end = dir.find_last_not_of('/');
+    if (end == std::string::npos)
+        return std::string(1, '/');
+    return dir.substr(0, end + 1);
 }
 
 [[noreturn]] void fail_errno(int err) {
@@ -45,11 +47,7 @@ std::string strip_trailing_slash(std::string dir) {
 } // namespace
 
 HostFiles::HostFiles(std::string drive_root, std::string cwd)
-    : root_(strip_trailing_slash(std::move(drive_root))),
-      cwd_(strip_trailing_slash(std::move(cwd))) {
-    if (root_.empty())
-        root_ = "/";
-}
+    : root_(strip_trailing_slash(drive_root)), cwd_(strip_trailing_slash(cwd)) {}
 
 HostFiles HostFiles::from_environment() {
     const char* drive = std::getenv("ZEBSTRIP_DRIVE");
