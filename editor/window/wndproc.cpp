@@ -10,7 +10,7 @@
 #include "window/procs.h"
 
 static const char szAcerca[] =
-    "Mini-Editor experimental del DIRMES.SYS para software de BBS de QX4ZB (ZEB-BBS v1.4)\n"
+    "Mini-Editor experimental del DIRMES.SYS para software de BBS de QX4ZB (ZEB v1.4)\n"
     "Hecho por Anselmo, QX3ANS @ QX3ANS.#MAD.ESP.EU";
 
 // Slot of the selected row, or -1 when there is no selected row or the row
