@@ -116,6 +116,11 @@ TEST_F(MessageQueueTest, CreateWindowSendsCreateInsideTheCallWithTheClientKnown)
     EXPECT_EQ(rect.right, 79);
     EXPECT_EQ(rect.bottom, 23);
     EXPECT_EQ(GetWindowWord(hwnd, GWW_HINSTANCE), 1);
+    HWND child = CreateWindow("listbox", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, rect.right,
+                              rect.bottom, hwnd, 7, 1, nullptr);
+    EXPECT_EQ(GetWindowWord(child, GWW_ID), 7);
+    EXPECT_EQ(GetWindowWord(child, GWW_HWNDPARENT), hwnd);
+    EXPECT_EQ(GetParent(child), hwnd);
     EXPECT_EQ(CreateWindow("no such class", "", 0, 0, 0, 1, 1, 0, 0, 1, nullptr), 0);
 }
 
