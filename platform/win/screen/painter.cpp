@@ -7,8 +7,6 @@
 
 namespace win16 {
 
-int MessageBoxIconWidth(WORD type);
-
 namespace {
 
 // Writes into the grid, cut to a rectangle.

@@ -98,12 +98,12 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam
         }
         return 0;
 
-    case WM_SETTEXT:
-        w->text = static_cast<const char*>(FarPointer(lParam))
-                      ? static_cast<const char*>(FarPointer(lParam))
-                      : "";
+    case WM_SETTEXT: {
+        const char* text = static_cast<const char*>(FarPointer(lParam));
+        w->text = text ? text : "";
         Invalidate();
         return TRUE;
+    }
 
     case WM_GETTEXT: {
         char* buffer = static_cast<char*>(FarPointer(lParam));

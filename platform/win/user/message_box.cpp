@@ -32,7 +32,7 @@ bool ClosesBox(const MSG& msg) {
 
 } // namespace
 
-// The box's icon column: three cells and a gap, or nothing.
+// The box's icon column: a mark of three cells and two blanks, or nothing.
 int MessageBoxIconWidth(WORD type) {
     return (type & 0x00F0) ? 5 : 0;
 }

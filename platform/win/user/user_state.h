@@ -178,6 +178,9 @@ LONG FAR PASCAL MessageBoxProc(HWND, UINT, WPARAM, LPARAM);
 HWND CreateWindowAt(const WindowClassEntry& cls, const char* text, DWORD style,
                     const CellRect& rect, HWND parent, HWND owner, WORD id, HINSTANCE instance);
 
+// Cells a message box's icon takes before its text (none without an icon).
+int MessageBoxIconWidth(WORD type);
+
 // The menu bar and scroll bar work of the default window procedure.
 void RunMenuBarFromKeyboard(HWND hwnd);
 bool MenuBarMnemonic(HWND hwnd, char letter);
