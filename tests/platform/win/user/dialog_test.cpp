@@ -92,6 +92,22 @@ TEST_F(DialogTest, ClicksOnButtonsAndOnTheCloseBox) {
     }
 }
 
+TEST_F(DialogTest, EnterWithNoButtonFocusedPressesTheDefaultPushButton) {
+    struct Case {
+        const char* script;
+        int command;
+    } cases[] = {{"Enter\n", 22}, {"Tab\nEnter\n", 21}, {"Tab\nTab\nEnter\n", 22}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Restart();
+        RegisterTestClass();
+        HWND hwnd = MainWindow();
+        Script(c.script);
+        EXPECT_EQ(DialogBox(1, "defecto", hwnd, MakeProcInstance(EndingDialogProc, 1)),
+                  c.command + 1000);
+    }
+}
+
 TEST_F(DialogTest, MissingTemplateGivesMinusOne) {
     RegisterTestClass();
     HWND hwnd = MainWindow();

@@ -17,12 +17,18 @@ const win16::ControlResource kOrdenControls[] = {
     {"BUTTON", "&Tres", kTresId, 112, 40, 40, 16, kButton},
     {"BUTTON", "&Dos", kDosId, 60, 40, 40, 16, kButton},
 };
+const win16::ControlResource kDefectoControls[] = {
+    {"BUTTON", "&Si", 21, 8, 8, 40, 16, kButton},
+    {"BUTTON", "&No", 22, 60, 8, 40, 16, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+};
 const win16::DialogResource kDialogs[] = {
     {"ORDEN", WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 10, 10, 160, 64,
      "Orden", kOrdenControls, 4},
+    {"DEFECTO", WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME, 0, 0, 120, 32, "Defecto",
+     kDefectoControls, 2},
 };
 
-const win16::ResourceTable kTable = {kMenus, 1, kDialogs, 1, nullptr, 0, nullptr, 0};
+const win16::ResourceTable kTable = {kMenus, 1, kDialogs, 2, nullptr, 0, nullptr, 0};
 const bool kRegistered = win16::RegisterResourceTable(&kTable);
 
 } // namespace

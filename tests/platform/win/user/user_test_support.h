@@ -23,6 +23,8 @@ constexpr WORD kUnoId = 11;
 constexpr WORD kDosId = 12;
 constexpr WORD kTresId = 13;
 
+// Dialog "Defecto": "&Si" (21) and the default push button "&No" (22).
+
 struct Logged {
     HWND hwnd;
     UINT message;
