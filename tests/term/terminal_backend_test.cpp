@@ -120,6 +120,30 @@ TEST(TermScreen, Cp1252TextShowsAsItsCharactersOrPlainLetters) {
     }
 }
 
+TEST(TermScreen, SelectionFocusAndMnemonicsStandOutInColourAndInMonochrome) {
+    SKIP_WITHOUT_TMUX();
+    struct {
+        const char* term;
+        const char* selection; // how row 4, the selected row, starts
+        const char* focus;     // and the focused button on row 5
+        const char* mnemonic;  // the underlined letter on row 1
+    } cases[] = {
+        {"", "\033[44mfila elegida", "\033[40m[ Foco ]", "\033[4mV"},
+        {"xterm-mono", "\033[7mfila elegida", "7m[ Foco ]", "\033[4mV"},
+    };
+    for (const auto& c : cases) {
+        TmuxSession session(80, 25);
+        ASSERT_NO_FATAL_FAILURE(StartEcho(session, c.term));
+        std::vector<std::string> lines = session.ScreenLinesWithAttributes();
+        ASSERT_GE(lines.size(), 6u);
+        EXPECT_NE(lines[4].find(c.selection), std::string::npos) << c.term << ": " << lines[4];
+        EXPECT_NE(lines[5].find(c.focus), std::string::npos) << c.term << ": " << lines[5];
+        EXPECT_NE(lines[1].find(c.mnemonic), std::string::npos) << c.term << ": " << lines[1];
+        session.Keys("q");
+        EXPECT_EQ(session.WaitForExit(), 0);
+    }
+}
+
 TEST(TermScreen, SmallTerminalShowsTheTopLeftAndFollowsResizes) {
     SKIP_WITHOUT_TMUX();
     TmuxSession session(60, 20);

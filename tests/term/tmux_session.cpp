@@ -96,6 +96,15 @@ std::vector<std::string> TmuxSession::ScreenLines() {
     return lines;
 }
 
+std::vector<std::string> TmuxSession::ScreenLinesWithAttributes() {
+    std::vector<std::string> lines;
+    std::istringstream in(Tmux("capture-pane -p -e -t t"));
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
 template <typename Check> bool TmuxSession::Poll(Check check) {
     auto until = std::chrono::steady_clock::now() + limit_;
     for (;;) {

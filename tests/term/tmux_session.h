@@ -31,6 +31,8 @@ class TmuxSession {
 
     std::string Screen();                   // the pane's text, UTF-8
     std::vector<std::string> ScreenLines(); // the same, one string a row
+    // The pane's rows with their colours and attributes as SGR sequences.
+    std::vector<std::string> ScreenLinesWithAttributes();
     // Waits until the pane shows `text` (true) or the limit passes (false).
     bool WaitForText(const std::string& text);
     bool WaitForTextGone(const std::string& text);
