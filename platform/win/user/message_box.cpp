@@ -20,6 +20,28 @@ std::vector<std::string> SplitLines(const char* text) {
     return lines;
 }
 
+// Lines wider than the room in the box are broken at their last blank that
+// fits, as Windows wraps a message box's text; a word longer than the room is
+// cut where the room ends.
+std::vector<std::string> WrapLines(const std::vector<std::string>& lines, int room) {
+    std::vector<std::string> wrapped;
+    room = std::max(room, 1);
+    for (std::string line : lines) {
+        while (static_cast<int>(line.size()) > room) {
+            std::string::size_type cut = line.rfind(' ', room);
+            if (cut == std::string::npos || cut == 0) {
+                wrapped.push_back(line.substr(0, room));
+                line.erase(0, room);
+            } else {
+                wrapped.push_back(line.substr(0, cut));
+                line.erase(0, cut + 1);
+            }
+        }
+        wrapped.push_back(line);
+    }
+    return wrapped;
+}
+
 bool ClosesBox(const MSG& msg) {
     if (msg.message == WM_KEYDOWN)
         return msg.wParam == VK_RETURN || msg.wParam == VK_SPACE || msg.wParam == VK_ESCAPE;
@@ -62,10 +84,12 @@ int FAR PASCAL MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, WORD
     const WindowClassEntry* button = FindClass("button");
     HWND previous_focus = state.focus;
 
-    std::vector<std::string> lines = SplitLines(lpText);
     std::string caption = lpCaption ? lpCaption : "Error"; // as Windows titles a box without one
     int screen_w = ScreenWidth();
     int screen_h = ScreenHeight();
+    // Frame and two blank cells each side leave screen_w - 6 cells for icon and text.
+    std::vector<std::string> lines =
+        WrapLines(SplitLines(lpText), screen_w - 6 - MessageBoxIconWidth(wType));
     int text_w = 0;
     for (const std::string& line : lines)
         text_w = std::max(text_w, static_cast<int>(line.size()));

@@ -73,4 +73,26 @@ tres )"
 )"));
 }
 
+// A line wider than the screen is wrapped at a blank inside the box, and a
+// word longer than the room is cut where the room ends.
+TEST_F(ScreenTest, MessageBoxWrapsLinesWiderThanTheScreen) {
+    Script("screen\nEnter\n", 30, 12);
+    MessageBox(0, "uno dos tres cuatro cinco seis\nABCDEFGHIJKLMNOPQRSTUVWXYZ", nullptr, MB_OK);
+
+    EXPECT_EQ(output_.str(), std::string(R"(--- screen 30x12 ---
+                              
++[-]        Error            +
+|                            |
+|  uno dos tres cuatro       |
+|  cinco seis                |
+|  ABCDEFGHIJKLMNOPQRSTUVWX  |
+|  YZ                        |
+|                            |
+|           < OK >           |
++----------------------------+
+                              
+--- end of screen ---
+)"));
+}
+
 } // namespace
