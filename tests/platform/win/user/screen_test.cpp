@@ -91,6 +91,7 @@ TEST_F(ScreenTest, MessageBoxWrapsLinesWiderThanTheScreen) {
 |           < OK >           |
 +----------------------------+
                               
+                              
 --- end of screen ---
 )"));
 }
