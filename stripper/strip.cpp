@@ -31,6 +31,7 @@ void strip_routing_header(Program& p, const std::string& message_path) {
     // Filter the message into the work file.
     std::string held;
     bool collecting = true;
+    std::string line;
 
     p.at(10920);
     ch.open_output(kWorkChannel, s.work_file);
@@ -44,7 +45,7 @@ void strip_routing_header(Program& p, const std::string& message_path) {
         if (ch.at_end(kMessageChannel))
             break;
         p.at(10950);
-        std::string line = ch.read_line(kMessageChannel);
+        ch.read_line(kMessageChannel, line);
 
         if (s.first_line_mark != 0) {
             s.first_line_mark = 0;
@@ -97,7 +98,7 @@ void strip_routing_header(Program& p, const std::string& message_path) {
         if (ch.at_end(kWorkChannel))
             break;
         p.at(11160);
-        std::string line = ch.read_line(kWorkChannel);
+        ch.read_line(kWorkChannel, line);
         p.at(11170);
         ch.write_line(kMessageChannel, line);
     }

@@ -4,6 +4,7 @@
 #include "stripper/basic_text.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace zeb {
 
@@ -69,18 +70,24 @@ bool TextChannels::at_end(int number) {
 }
 
 std::string TextChannels::read_line(int number) {
+    std::string line;
+    read_line(number, line);
+    return line;
+}
+
+void TextChannels::read_line(int number, std::string& line) {
     Channel& c = channel(number);
     if (!c.open || c.output)
         throw dos::Failure(52);
-    std::string line;
+    line.clear();
     bool after_lf = false;
     while (has_byte(c)) {
-        // Take the run of ordinary bytes at once.
+        // Take the run of ordinary bytes up to the next CR, LF or NUL at once.
         const char* start = c.buffer.data() + c.pos;
-        std::size_t run = 0;
-        std::size_t left = c.len - c.pos;
-        while (run < left && start[run] != '\r' && start[run] != '\n' && start[run] != '\0')
-            ++run;
+        std::size_t run = c.len - c.pos;
+        for (char special : {'\r', '\n', '\0'})
+            if (const void* hit = std::memchr(start, special, run))
+                run = static_cast<std::size_t>(static_cast<const char*>(hit) - start);
         if (run > 0) {
             if (line.size() + run > kLongestText)
                 throw dos::Failure(14);
@@ -95,14 +102,13 @@ std::string TextChannels::read_line(int number) {
         if (ch == '\r' && !after_lf) {
             if (has_byte(c) && c.buffer[c.pos] == '\n')
                 ++c.pos;
-            return line;
+            return;
         }
         if (line.size() + 1 > kLongestText)
             throw dos::Failure(14);
         line.push_back(ch);
         after_lf = ch == '\n';
     }
-    return line;
 }
 
 void TextChannels::write_line(int number, std::string_view line) {

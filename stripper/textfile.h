@@ -25,6 +25,8 @@ class TextChannels {
     // True when no byte of the file's data remains (may read the next buffer).
     bool at_end(int channel);
     std::string read_line(int channel);
+    // The same into line, reusing its storage.
+    void read_line(int channel, std::string& line);
     void write_line(int channel, std::string_view line);
     // Writes what the buffer still holds and closes; the channel is free
     // afterwards even when that fails.

@@ -187,15 +187,19 @@ std::string HostFiles::new_spelling(const Place& place) const {
 
 // A file to replace or delete must not be open on one of our handles and
 // must not carry the read-only attribute (owner-write bit clear, for root too).
-void HostFiles::check_may_replace(const std::string& host_path) {
-    struct stat st {};
-    if (stat(host_path.c_str(), &st) != 0)
-        fail_errno(errno);
+void HostFiles::check_may_replace(const struct stat& st) const {
     for (const auto& [handle, o] : open_)
         if (o.dev == st.st_dev && o.ino == st.st_ino)
             throw Failure(55);
     if (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0)
         throw Failure(75);
+}
+
+void HostFiles::check_may_replace(const std::string& host_path) const {
+    struct stat st {};
+    if (stat(host_path.c_str(), &st) != 0)
+        fail_errno(errno);
+    check_may_replace(st);
 }
 
 int HostFiles::open_read(const std::string& name) {
@@ -230,11 +234,11 @@ int HostFiles::open_read(const std::string& name) {
 int HostFiles::open_write(const std::string& name) {
     Place place = resolve(name, NameUse::Open);
     std::string found;
+    struct stat existing {};
     bool exists = with_existing(
         place,
         [&](const std::string& host_name) {
-            struct stat st {};
-            if (stat(join(place.dir, host_name).c_str(), &st) == 0)
+            if (stat(join(place.dir, host_name).c_str(), &existing) == 0)
                 return true;
             if (errno == ENOENT)
                 return false;
@@ -245,7 +249,7 @@ int HostFiles::open_write(const std::string& name) {
     std::string path;
     if (exists) {
         path = join(place.dir, found);
-        check_may_replace(path);
+        check_may_replace(existing);
         fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     } else {
         found = new_spelling(place);
@@ -313,11 +317,11 @@ void HostFiles::remove(const std::string& name) {
         throw Failure(f.number() == 76 ? 53 : f.number());
     }
     std::string found;
+    struct stat existing {};
     bool exists = with_existing(
         place,
         [&](const std::string& host_name) {
-            struct stat st {};
-            if (lstat(join(place.dir, host_name).c_str(), &st) == 0)
+            if (stat(join(place.dir, host_name).c_str(), &existing) == 0)
                 return true;
             if (errno == ENOENT)
                 return false;
@@ -327,7 +331,7 @@ void HostFiles::remove(const std::string& name) {
     if (!exists)
         throw Failure(53);
     std::string path = join(place.dir, found);
-    check_may_replace(path);
+    check_may_replace(existing);
     if (unlink(path.c_str()) != 0)
         fail_errno(errno);
     forget(place.dir, found);

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unordered_map>
 
@@ -51,7 +52,8 @@ class HostFiles : public FileServices {
     std::string lookup_dir(const std::string& parent, const std::string& part);
     std::unordered_map<std::string, std::string>& listing(const std::string& dir);
     bool with_existing(const Place& place, const Attempt& attempt, std::string* found);
-    void check_may_replace(const std::string& host_path);
+    void check_may_replace(const struct stat& st) const;
+    void check_may_replace(const std::string& host_path) const;
     void forget(const std::string& dir, const std::string& host_name);
     void learn(const std::string& dir, const std::string& host_name);
     std::string new_spelling(const Place& place) const;
