@@ -50,10 +50,12 @@ HostFiles::HostFiles(std::string drive_root, std::string cwd)
     : root_(strip_trailing_slash(drive_root)), cwd_(strip_trailing_slash(cwd)) {}
 
 HostFiles HostFiles::from_environment() {
+    char buf[4096];
+    std::string cwd = getcwd(buf, sizeof buf) != nullptr ? buf : "/";
     const char* drive = std::getenv("ZEBSTRIP_DRIVE");
     std::string root = (drive != nullptr && *drive != '\0') ? drive : "/";
-    char buf[4096];
-    std::string cwd = getcwd(buf, sizeof buf) != nullptr ? buf : root;
+    if (root.front() != '/')
+        root = join(cwd, root); // a relative drive root is taken from where we start
     return HostFiles(root, cwd);
 }
 
