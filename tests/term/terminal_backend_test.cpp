@@ -192,6 +192,34 @@ TEST(TermWaysOut, SignalsRestoreTheTerminalAndEndWithTheirStatus) {
     }
 }
 
+TEST(TermWaysOut, SuspendPutsTheTerminalBackAndResumeSetsItUpAgain) {
+    SKIP_WITHOUT_TMUX();
+    TmuxSession session(80, 25);
+    std::string dir = MakeTempDir();
+    session.StartShell(dir, {"LANG=C.UTF-8", "PS1=$ "});
+    session.Literal(std::string(TERM_ECHO_PATH) + " " + dir + "/events.log");
+    session.Keys("Enter");
+    ASSERT_TRUE(session.WaitForText("ultimo: nada")) << session.Screen();
+
+    session.Keys("C-z");
+    EXPECT_TRUE(session.WaitForQuery("#{alternate_on} #{mouse_any_flag}", "0 0"));
+    session.Literal("fg");
+    session.Keys("Enter");
+    ASSERT_TRUE(session.WaitForText("ultimo: nada")) << session.Screen();
+    // Keys and dragging work as before the stop.
+    session.Keys("Down");
+    ASSERT_TRUE(session.WaitForText("ultimo: Down")) << session.Screen();
+    EXPECT_EQ(session.Query("#{mouse_button_flag}"), "1");
+    session.MouseButton(0, false, 3, 4);
+    session.MouseButton(32, false, 6, 4);
+    session.MouseButton(0, true, 6, 4);
+    ASSERT_TRUE(session.WaitForText("ultimo: up 6 4")) << session.Screen();
+    session.Keys("q");
+    EXPECT_TRUE(session.WaitForQuery("#{alternate_on} #{mouse_any_flag}", "0 0"));
+    EXPECT_EQ(LogLines(dir),
+              (std::vector<std::string>{"Down", "down 3 4", "move 6 4", "up 6 4", "Char 71"}));
+}
+
 TEST(TermWaysOut, NormalEndRestoresTheTerminal) {
     SKIP_WITHOUT_TMUX();
     TmuxSession session(80, 25);

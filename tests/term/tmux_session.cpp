@@ -83,6 +83,16 @@ void TmuxSession::Start(const std::string& dir, const std::vector<std::string>& 
          ShellQuote(script));
 }
 
+void TmuxSession::StartShell(const std::string& dir, const std::vector<std::string>& env) {
+    dir_ = dir;
+    std::string script = "cd " + ShellQuote(dir) + " && exec env";
+    for (const std::string& setting : env)
+        script += " " + ShellQuote(setting);
+    script += " bash --norc --noprofile -i";
+    Tmux("new-session -d -s t -x " + std::to_string(cols_) + " -y " + std::to_string(rows_) + " " +
+         ShellQuote(script));
+}
+
 std::string TmuxSession::Screen() {
     return Tmux("capture-pane -p -t t");
 }
@@ -181,6 +191,10 @@ void TmuxSession::Click(int col, int row) {
 
 void TmuxSession::Resize(int cols, int rows) {
     Tmux("resize-window -t t -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+}
+
+bool TmuxSession::WaitForQuery(const std::string& format, const std::string& answer) {
+    return Poll([&] { return Query(format) == answer; });
 }
 
 std::string TmuxSession::Query(const std::string& format) {

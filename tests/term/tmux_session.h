@@ -29,6 +29,9 @@ class TmuxSession {
     void Start(const std::string& dir, const std::vector<std::string>& env,
                const std::vector<std::string>& argv);
 
+    // An interactive shell with job control in `dir`, for typing commands.
+    void StartShell(const std::string& dir, const std::vector<std::string>& env);
+
     std::string Screen();                   // the pane's text, UTF-8
     std::vector<std::string> ScreenLines(); // the same, one string a row
     // The pane's rows with their colours and attributes as SGR sequences.
@@ -51,6 +54,7 @@ class TmuxSession {
     void Resize(int cols, int rows);
     // A tmux format, such as "#{alternate_on}", for the pane.
     std::string Query(const std::string& format);
+    bool WaitForQuery(const std::string& format, const std::string& answer);
 
     std::string dir() const { return dir_; }
 

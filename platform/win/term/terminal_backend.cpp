@@ -55,16 +55,19 @@ int ExtendedKeyCode(const char* capability, const char* xterm_sequence, int own_
     return own_code;
 }
 
-// Home and End as the common terminals send them, for a TERM that does not
-// quite match the terminal in use (tmux, screen and the Linux console send
-// the vt220 forms, xterm its own).
-void BindHomeAndEndForms() {
+// The arrows, Home and End in both the cursor-key and the application-key
+// forms, and Home and End as vt220 and rxvt send them: the terminal may not
+// be in the mode its description expects (after a suspend, or with a TERM
+// that does not quite match the terminal in use).
+void BindCommonKeyForms() {
     const struct {
         const char* sequence;
         int code;
     } forms[] = {
-        {"\033[1~", KEY_HOME}, {"\033[7~", KEY_HOME}, {"\033[H", KEY_HOME}, {"\033OH", KEY_HOME},
-        {"\033[4~", KEY_END},  {"\033[8~", KEY_END},  {"\033[F", KEY_END},  {"\033OF", KEY_END},
+        {"\033[A", KEY_UP},    {"\033OA", KEY_UP},    {"\033[B", KEY_DOWN},  {"\033OB", KEY_DOWN},
+        {"\033[C", KEY_RIGHT}, {"\033OC", KEY_RIGHT}, {"\033[D", KEY_LEFT},  {"\033OD", KEY_LEFT},
+        {"\033[H", KEY_HOME},  {"\033OH", KEY_HOME},  {"\033[1~", KEY_HOME}, {"\033[7~", KEY_HOME},
+        {"\033[F", KEY_END},   {"\033OF", KEY_END},   {"\033[4~", KEY_END},  {"\033[8~", KEY_END},
     };
     for (const auto& form : forms)
         if (key_defined(form.sequence) == 0)
@@ -106,7 +109,7 @@ class TerminalBackend : public Backend {
         ctrl_pgup_ = ExtendedKeyCode("kPRV5", "\033[5;5~", kOwnCtrlPgUp);
         ctrl_pgdn_ = ExtendedKeyCode("kNXT5", "\033[6;5~", kOwnCtrlPgDn);
         alt_f4_ = ExtendedKeyCode("kf52", "\033[1;3S", kOwnAltF4);
-        BindHomeAndEndForms();
+        BindCommonKeyForms();
         shown_.assign(static_cast<size_t>(term_width_) * term_height_, Shown{});
     }
 
@@ -133,6 +136,8 @@ class TerminalBackend : public Backend {
         }
         wnoutrefresh(stdscr);
         doupdate();
+        if (TakeContinued())
+            motion_reported_ = false; // curses set up its own mouse mode again
         if (!motion_reported_) {
             // After curses has sent its own mouse set-up, ask for the reports
             // of movement with the button held as well.

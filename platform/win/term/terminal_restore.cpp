@@ -11,6 +11,7 @@ namespace win16::term {
 namespace {
 
 volatile std::sig_atomic_t g_active = 0;
+volatile std::sig_atomic_t g_continued = 0;
 int g_out_fd = STDOUT_FILENO;
 bool g_atexit_registered = false;
 
@@ -20,6 +21,10 @@ constexpr char kMouseOff[] = "\033[?1002l\033[?1003l\033[?1006l\033[?1000l";
 void EndingSignal(int sig) {
     RestoreTerminal();
     _exit(128 + sig);
+}
+
+void Continued(int) {
+    g_continued = 1;
 }
 
 void CrashSignal(int sig) {
@@ -53,6 +58,14 @@ void ArmTerminalRestore(int out_fd, bool install_signal_handlers) {
         Install(sig, EndingSignal, 0);
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         Install(sig, CrashSignal, SA_RESETHAND | SA_NODEFER);
+    Install(SIGCONT, Continued, SA_RESTART);
+}
+
+bool TakeContinued() {
+    if (!g_continued)
+        return false;
+    g_continued = 0;
+    return true;
 }
 
 void RestoreTerminal() {

@@ -11,6 +11,10 @@ namespace win16::term {
 // restore it and then end the program by the same signal.
 void ArmTerminalRestore(int out_fd, bool install_signal_handlers);
 
+// True once after the program was continued from a stop (Ctrl+Z and fg): the
+// terminal may have lost the modes the display set up.
+bool TakeContinued();
+
 // Leaves curses mode and turns mouse reporting off; safe to call many times and
 // from a signal handler.
 void RestoreTerminal();
