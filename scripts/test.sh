@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: once as built for use, once under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+cmake --workflow --preset dev
+cmake --workflow --preset asan
