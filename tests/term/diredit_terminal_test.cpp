@@ -148,6 +148,24 @@ TEST(TermDiredit, MouseSelectsARowForTheDetailsAndPagesByTheScrollBarTrack) {
     ASSERT_TRUE(session.WaitForText(Row(220))) << session.Screen();
     EXPECT_EQ(LineOf(session, Row(220)), first_row);
 
+    // Dragging the thumb moves no page.
+    auto thumb_row = [&] {
+        std::vector<std::string> lines = session.ScreenLines();
+        for (size_t i = first_row; i < lines.size(); ++i)
+            if (lines[i].size() >= 80 && lines[i][79] == '#')
+                return static_cast<int>(i);
+        return -1;
+    };
+    int thumb = thumb_row();
+    ASSERT_GT(thumb, first_row) << session.Screen();
+    session.MouseButton(0, false, 79, thumb);
+    session.MouseButton(32, false, 79, thumb + 4);
+    session.MouseButton(0, true, 79, thumb + 4);
+    // The next page comes after page 10, so the drag left the page alone.
+    session.Keys("NPage");
+    ASSERT_TRUE(session.WaitForText(Row(242))) << session.Screen();
+    EXPECT_EQ(LineOf(session, Row(242)), first_row) << session.Screen();
+
     // Leaving by Esc in the exit dialog writes nothing.
     session.Keys("M-s");
     ASSERT_TRUE(session.WaitForText("73 DX, QX7RDM PSE K K (hi hi)")) << session.Screen();
