@@ -109,7 +109,8 @@ std::string message_path(const std::string& drive, const std::string& line, bool
     size_t end = line.find(' ', start);
     std::string number = line.substr(start, end == std::string::npos ? end : end - start);
     std::string padded = number.size() < 6 ? std::string(6 - number.size(), '0') + number : number;
-    std::string tail = "zeb/mail/mail" + number.substr(number.size() - 1) + "/M_" + padded + ".MES";
+    std::string tail = "zeb/mail/mail" + (number.empty() ? "" : number.substr(number.size() - 1)) +
+                       "/M_" + padded + ".MES";
     if (lower)
         for (char& c : tail)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
