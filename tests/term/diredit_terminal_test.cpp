@@ -14,10 +14,6 @@
 
 namespace {
 
-#define SKIP_WITHOUT_TMUX()                                                                        \
-    if (!TmuxSession::Available())                                                                 \
-    GTEST_SKIP() << "tmux is not installed: the real-terminal tests need it"
-
 constexpr int kRecordSize = 194;
 
 void PutText(std::string& record, int offset, int width, const std::string& text) {

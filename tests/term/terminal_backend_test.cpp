@@ -13,10 +13,6 @@
 
 namespace {
 
-#define SKIP_WITHOUT_TMUX()                                                                        \
-    if (!TmuxSession::Available())                                                                 \
-    GTEST_SKIP() << "tmux is not installed: the real-terminal tests need it"
-
 std::vector<std::string> LogLines(const std::string& dir) {
     std::vector<std::string> lines;
     std::istringstream in(ReadFile(dir + "/events.log"));

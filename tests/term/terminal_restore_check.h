@@ -10,6 +10,11 @@
 
 #include "tmux_session.h"
 
+// Real-terminal tests need tmux; without it they skip and say so.
+#define SKIP_WITHOUT_TMUX()                                                                        \
+    if (!TmuxSession::Available())                                                                 \
+    GTEST_SKIP() << "tmux is not installed: the real-terminal tests need it"
+
 inline void ExpectTerminalRestored(TmuxSession& session) {
     std::string stty = ReadFile(session.dir() + "/stty");
     for (char& c : stty)
