@@ -3,8 +3,9 @@
 // text appears, a terminal too small and a resize, and the terminal put back
 // on every way out.
 #include <csignal>
-#include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
