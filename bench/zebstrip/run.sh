@@ -179,6 +179,7 @@ printf '  %-36s %6s   goal <= 1.3: %s\n' "$ram zebstrip lower/upper" "$r" "$(goa
 printf '  %-36s %6s\n' "$ram zebstrip/floor, cpu time" "$(cpu_ratio ram-zebstrip ram-floor)"
 printf '  %-36s %6s\n' "$ram floor lower/upper" "$(ratio ram-lower-floor $N ram-floor $N)"
 printf '  %-36s %6s\n' "$ram python/floor" "$(ratio ram-python $N ram-floor $N)"
+printf '  %-36s %6s\n' "$ram shell+awk/floor" "$(ratio ram-shell $T ram-floor $N)"
 printf '  %-36s %6s\n' "$disk zebstrip/floor" "$(ratio disk-zebstrip $N disk-floor $N)"
 printf '  %-36s %6s\n' "$disk python/zebstrip" "$(ratio disk-python $N disk-zebstrip $N)"
 printf '  %-36s %6s\n' "$disk shell+awk/zebstrip" "$(ratio disk-shell $T disk-zebstrip $N)"
