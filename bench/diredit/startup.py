@@ -16,6 +16,7 @@ DIR holds the DIRMES.SYS.  This is a measurement: it prints and never fails.
 import os
 import re
 import select
+import shutil
 import statistics
 import subprocess
 import sys
@@ -33,10 +34,10 @@ def decode(text):
 class ControlClient:
     def __init__(self, workdir):
         self.workdir = workdir
-        self.socket = "diredit-bench-%d" % os.getpid()
+        self.socket_dir = tempfile.mkdtemp(prefix="diredit-bench-")
         self.proc = subprocess.Popen(
-            ["tmux", "-L", self.socket, "-f", "/dev/null", "-C", "new-session",
-             "-x", "80", "-y", "25", "-c", workdir, "cat"],
+            ["tmux", "-S", os.path.join(self.socket_dir, "tmux"), "-f", "/dev/null", "-C",
+             "new-session", "-x", "80", "-y", "25", "-c", workdir, "cat"],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=self.environment())
         self.pending = b""
         self.send("refresh-client -C 80x25")
@@ -101,6 +102,7 @@ class ControlClient:
             self.proc.communicate(timeout=5)
         except Exception:
             self.proc.kill()
+        shutil.rmtree(self.socket_dir, ignore_errors=True)
 
 
 def main():

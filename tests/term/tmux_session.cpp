@@ -7,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
-#include <unistd.h>
 
 std::string ShellQuote(const std::string& text) {
     std::string quoted = "'";
@@ -42,8 +41,6 @@ std::string RunShell(const std::string& command) {
     return output;
 }
 
-int g_sessions = 0;
-
 } // namespace
 
 bool TmuxSession::Available() {
@@ -51,20 +48,23 @@ bool TmuxSession::Available() {
 }
 
 TmuxSession::TmuxSession(int cols, int rows) : cols_(cols), rows_(rows) {
-    socket_ = "zebterm-" + std::to_string(getpid()) + "-" + std::to_string(++g_sessions);
+    // A server of its own, on a socket in a directory of its own.
+    socket_dir_ = MakeTempDir();
+    socket_ = socket_dir_ + "/tmux";
 }
 
 TmuxSession::~TmuxSession() {
     Tmux("kill-server");
-    if (!dir_.empty()) {
-        std::error_code ignored;
+    std::error_code ignored;
+    if (!dir_.empty())
         std::filesystem::remove_all(dir_, ignored);
-    }
+    std::filesystem::remove_all(socket_dir_, ignored);
 }
 
 std::string TmuxSession::Tmux(const std::string& args) {
-    // No user configuration, and a server of our own even inside tmux.
-    return RunShell("env -u TMUX tmux -L " + socket_ + " -f /dev/null " + args + " 2>/dev/null");
+    // No user configuration, and our own server even inside tmux.
+    return RunShell("env -u TMUX tmux -S " + ShellQuote(socket_) + " -f /dev/null " + args +
+                    " 2>/dev/null");
 }
 
 void TmuxSession::Start(const std::string& dir, const std::vector<std::string>& env,

@@ -62,6 +62,7 @@ class TmuxSession {
     std::string Tmux(const std::string& args);
     template <typename Check> bool Poll(Check check);
 
+    std::string socket_dir_;
     std::string socket_;
     std::string dir_;
     int cols_;
