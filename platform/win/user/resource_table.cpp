@@ -31,8 +31,11 @@ bool SameName(const char* a, const char* b) {
 // compiler names "#n".
 std::string NameOf(const char* name) {
     const auto value = reinterpret_cast<std::uintptr_t>(name);
-    if (value <= 0xFFFF)
-        return "#" + std::to_string(value);
+    if (value <= 0xFFFF) {
+        std::string numbered(1, '#');
+        numbered += std::to_string(value);
+        return numbered;
+    }
     return name;
 }
 

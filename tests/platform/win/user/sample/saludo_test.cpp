@@ -26,8 +26,10 @@ std::string ReadFile(const std::string& path) {
 }
 
 Outcome RunSaludo(const std::string& env, const std::string& script) {
-    std::string dir = ::testing::TempDir();
-    std::string in = dir + "saludo.in", out = dir + "saludo.out", err = dir + "saludo.err";
+    // CTest runs the cases as parallel processes: each keeps files of its own.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string base = ::testing::TempDir() + "saludo." + test->name();
+    std::string in = base + ".in", out = base + ".out", err = base + ".err";
     std::ofstream(in, std::ios::binary) << script;
     std::string command = env + " " SALUDO_PATH " <" + in + " >" + out + " 2>" + err;
     int raw = std::system(command.c_str());
