@@ -204,6 +204,21 @@ void HostFiles::check_may_replace(const std::string& host_path) const {
     check_may_replace(st);
 }
 
+// Whether the file exists, with its status and host spelling; any host error
+// other than "no such file" is a failure.
+bool HostFiles::stat_existing(const Place& place, struct stat* st, std::string* found) {
+    return with_existing(
+        place,
+        [&](const std::string& host_name) {
+            if (stat(join(place.dir, host_name).c_str(), st) == 0)
+                return true;
+            if (errno == ENOENT)
+                return false;
+            fail_errno(errno);
+        },
+        found);
+}
+
 int HostFiles::open_read(const std::string& name) {
     Place place = resolve(name, NameUse::Open);
     int fd = -1;
@@ -237,16 +252,7 @@ int HostFiles::open_write(const std::string& name) {
     Place place = resolve(name, NameUse::Open);
     std::string found;
     struct stat existing {};
-    bool exists = with_existing(
-        place,
-        [&](const std::string& host_name) {
-            if (stat(join(place.dir, host_name).c_str(), &existing) == 0)
-                return true;
-            if (errno == ENOENT)
-                return false;
-            fail_errno(errno);
-        },
-        &found);
+    bool exists = stat_existing(place, &existing, &found);
     int fd = -1;
     std::string path;
     if (exists) {
@@ -320,16 +326,7 @@ void HostFiles::remove(const std::string& name) {
     }
     std::string found;
     struct stat existing {};
-    bool exists = with_existing(
-        place,
-        [&](const std::string& host_name) {
-            if (stat(join(place.dir, host_name).c_str(), &existing) == 0)
-                return true;
-            if (errno == ENOENT)
-                return false;
-            fail_errno(errno);
-        },
-        &found);
+    bool exists = stat_existing(place, &existing, &found);
     if (!exists)
         throw Failure(53);
     std::string path = join(place.dir, found);

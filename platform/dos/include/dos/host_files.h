@@ -52,6 +52,7 @@ class HostFiles : public FileServices {
     std::string lookup_dir(const std::string& parent, const std::string& part);
     std::unordered_map<std::string, std::string>& listing(const std::string& dir);
     bool with_existing(const Place& place, const Attempt& attempt, std::string* found);
+    bool stat_existing(const Place& place, struct stat* st, std::string* found);
     void check_may_replace(const struct stat& st) const;
     void check_may_replace(const std::string& host_path) const;
     void forget(const std::string& dir, const std::string& host_name);
