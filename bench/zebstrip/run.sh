@@ -169,20 +169,25 @@ echo
 echo "ratios of time per message"
 N=$full_count T=$tenth_count
 r=$(ratio ram-zebstrip $N ram-floor $N)
-printf '  %-36s %6s   goal <= 1.3: %s\n' "$ram zebstrip/floor" "$r" "$(goal "$r" '<=' 1.3)"
+printf '  %-42s %6s   goal <= 1.3: %s\n' "$ram zebstrip/floor" "$r" "$(goal "$r" '<=' 1.3)"
 r=$(ratio ram-python $N ram-zebstrip $N)
-printf '  %-36s %6s   goal >= 4:   %s\n' "$ram python/zebstrip" "$r" "$(goal "$r" '>=' 4)"
+printf '  %-42s %6s   goal >= 4:   %s\n' "$ram python/zebstrip" "$r" "$(goal "$r" '>=' 4)"
 r=$(ratio ram-shell $T ram-zebstrip $N)
-printf '  %-36s %6s   goal >= 50:  %s\n' "$ram shell+awk/zebstrip" "$r" "$(goal "$r" '>=' 50)"
+printf '  %-42s %6s   goal >= 50:  %s\n' "$ram shell+awk/zebstrip" "$r" "$(goal "$r" '>=' 50)"
 r=$(ratio ram-lower-zebstrip $N ram-zebstrip $N)
-printf '  %-36s %6s   goal <= 1.3: %s\n' "$ram zebstrip lower/upper" "$r" "$(goal "$r" '<=' 1.3)"
-printf '  %-36s %6s\n' "$ram zebstrip/floor, cpu time" "$(cpu_ratio ram-zebstrip ram-floor)"
-printf '  %-36s %6s\n' "$ram floor lower/upper" "$(ratio ram-lower-floor $N ram-floor $N)"
-printf '  %-36s %6s\n' "$ram python/floor" "$(ratio ram-python $N ram-floor $N)"
-printf '  %-36s %6s\n' "$ram shell+awk/floor" "$(ratio ram-shell $T ram-floor $N)"
-printf '  %-36s %6s\n' "$disk zebstrip/floor" "$(ratio disk-zebstrip $N disk-floor $N)"
-printf '  %-36s %6s\n' "$disk python/zebstrip" "$(ratio disk-python $N disk-zebstrip $N)"
-printf '  %-36s %6s\n' "$disk shell+awk/zebstrip" "$(ratio disk-shell $T disk-zebstrip $N)"
+printf '  %-42s %6s   goal <= 1.3: %s\n' "$ram zebstrip lower/upper" "$r" "$(goal "$r" '<=' 1.3)"
+printf '  %-42s %6s\n' "$ram zebstrip/floor, cpu time" "$(cpu_ratio ram-zebstrip ram-floor)"
+printf '  %-42s %6s\n' "$ram floor lower/upper" "$(ratio ram-lower-floor $N ram-floor $N)"
+zl=$(ratio ram-lower-zebstrip $N ram-zebstrip $N) fl=$(ratio ram-lower-floor $N ram-floor $N)
+if [ "$zl" != n/a ] && [ "$fl" != n/a ]; then
+    printf '  %-42s %6s\n' "$ram zebstrip lower/upper over floor's" \
+        "$(awk -v z="$zl" -v f="$fl" 'BEGIN { printf "%.2f", z / f }')"
+fi
+printf '  %-42s %6s\n' "$ram python/floor" "$(ratio ram-python $N ram-floor $N)"
+printf '  %-42s %6s\n' "$ram shell+awk/floor" "$(ratio ram-shell $T ram-floor $N)"
+printf '  %-42s %6s\n' "$disk zebstrip/floor" "$(ratio disk-zebstrip $N disk-floor $N)"
+printf '  %-42s %6s\n' "$disk python/zebstrip" "$(ratio disk-python $N disk-zebstrip $N)"
+printf '  %-42s %6s\n' "$disk shell+awk/zebstrip" "$(ratio disk-shell $T disk-zebstrip $N)"
 echo "  (the python and shell ways write nothing out to the disk; zebstrip and the floor do)"
 
 echo
