@@ -9,9 +9,10 @@
 #   bench/zebstrip/run.sh [BUILD_DIR]
 #
 # BUILD_DIR defaults to build/release (configured with the release preset when
-# missing). Environment: BENCH_COUNT (messages, 10000), BENCH_RUNS (timed runs
-# per way on /dev/shm, best one counts, 5), BENCH_DISK_RUNS (on disk, 2),
-# BENCH_RAM (/dev/shm), BENCH_DISK (/var/tmp), BENCH_KEEP=1 keeps the trees.
+# missing). Environment: BENCH_COUNT (messages, 10000), BENCH_RUNS (rounds on
+# /dev/shm, one timed run of every way each, the best counts; 5),
+# BENCH_DISK_RUNS (rounds on disk, 2), BENCH_RAM (/dev/shm), BENCH_DISK
+# (/var/tmp), BENCH_KEEP=1 keeps the trees.
 # This is a measurement, not a test: it prints and always ends with status 0.
 set -u
 
