@@ -182,6 +182,12 @@ void HostFiles::learn(const std::string& dir, const std::string& host_name) {
     deleted_.erase(dir + '\n' + upper);
 }
 
+// Whether this run's scan of the directory says no entry of the name exists.
+bool HostFiles::known_absent(const Place& place) const {
+    auto scanned = listings_.find(place.dir);
+    return scanned != listings_.end() && !scanned->second.contains(dos_upper(place.spelled));
+}
+
 std::string HostFiles::new_spelling(const Place& place) const {
     auto old = deleted_.find(key(place.dir, place.spelled));
     return old != deleted_.end() ? old->second : place.spelled;
@@ -189,15 +195,22 @@ std::string HostFiles::new_spelling(const Place& place) const {
 
 // A file to replace or delete must not be open on one of our handles and
 // must not carry the read-only attribute (owner-write bit clear, for root too).
-void HostFiles::check_may_replace(const struct stat& st) const {
-    for (const auto& [handle, o] : open_)
+void HostFiles::check_may_replace(const struct stat& st) {
+    for (auto& [handle, o] : open_) {
+        if (!o.identity_known) {
+            struct stat open_st {};
+            if (fstat(o.fd, &open_st) != 0)
+                fail_errno(errno);
+            o = Open{o.fd, true, open_st.st_dev, open_st.st_ino};
+        }
         if (o.dev == st.st_dev && o.ino == st.st_ino)
             throw Failure(55);
+    }
     if (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0)
         throw Failure(75);
 }
 
-void HostFiles::check_may_replace(const std::string& host_path) const {
+void HostFiles::check_may_replace(const std::string& host_path) {
     struct stat st {};
     if (stat(host_path.c_str(), &st) != 0)
         fail_errno(errno);
@@ -244,35 +257,43 @@ int HostFiles::open_read(const std::string& name) {
         throw Failure(75);
     }
     int handle = next_handle_++;
-    open_[handle] = Open{fd, st.st_dev, st.st_ino};
+    open_[handle] = Open{fd, true, st.st_dev, st.st_ino};
     return handle;
 }
 
 int HostFiles::open_write(const std::string& name) {
     Place place = resolve(name, NameUse::Open);
-    std::string found;
-    struct stat existing {};
-    bool exists = stat_existing(place, &existing, &found);
+    std::string found = new_spelling(place);
     int fd = -1;
-    std::string path;
-    if (exists) {
-        path = join(place.dir, found);
-        check_may_replace(existing);
-        fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    // A name that this run's scan of the directory does not hold is created
+    // at once; O_EXCL keeps a file that appeared meanwhile from being emptied
+    // without the checks below.
+    if (known_absent(place)) {
+        fd = ::open(join(place.dir, found).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            throw Failure(errno == ENOENT ? 76 : failure_for_errno(errno));
+        if (fd < 0) {
+            check_may_replace(join(place.dir, found));
+            fd = ::open(join(place.dir, found).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        }
     } else {
-        found = new_spelling(place);
-        path = join(place.dir, found);
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        struct stat existing {};
+        if (stat_existing(place, &existing, &found)) {
+            check_may_replace(existing);
+            fd = ::open(join(place.dir, found).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        } else {
+            found = new_spelling(place);
+            fd = ::open(join(place.dir, found).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                        0666);
+        }
     }
     if (fd < 0)
         throw Failure(errno == ENOENT ? 76 : failure_for_errno(errno));
-    struct stat st {};
-    fstat(fd, &st);
     learn(place.dir, found);
-    written_files_.insert(path);
+    written_files_.insert(join(place.dir, found));
     written_dirs_.insert(place.dir);
     int handle = next_handle_++;
-    open_[handle] = Open{fd, st.st_dev, st.st_ino};
+    open_[handle] = Open{fd}; // its identity is looked up when a comparison needs it
     return handle;
 }
 

@@ -39,6 +39,7 @@ class HostFiles : public FileServices {
   private:
     struct Open {
         int fd = -1;
+        bool identity_known = false;
         dev_t dev = 0;
         ino_t ino = 0;
     };
@@ -53,8 +54,9 @@ class HostFiles : public FileServices {
     std::unordered_map<std::string, std::string>& listing(const std::string& dir);
     bool with_existing(const Place& place, const Attempt& attempt, std::string* found);
     bool stat_existing(const Place& place, struct stat* st, std::string* found);
-    void check_may_replace(const struct stat& st) const;
-    void check_may_replace(const std::string& host_path) const;
+    void check_may_replace(const struct stat& st);
+    void check_may_replace(const std::string& host_path);
+    bool known_absent(const Place& place) const;
     void forget(const std::string& dir, const std::string& host_name);
     void learn(const std::string& dir, const std::string& host_name);
     std::string new_spelling(const Place& place) const;
