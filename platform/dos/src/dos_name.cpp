@@ -54,8 +54,13 @@ DosName check_dos_name(std::string_view name, NameUse use, std::size_t cwd_lengt
     std::string_view rest = name;
     if (rest.size() >= 2 && rest[1] == ':' && is_alnum(rest[0]) &&
         !(rest[0] >= '0' && rest[0] <= '9')) {
-        if (rest[0] != 'C' && rest[0] != 'c')
+        // A drive that does not exist: named alone it is no device (68); with
+        // a path from its root, that root directory is not found.
+        if (rest[0] != 'C' && rest[0] != 'c') {
+            if (rest.size() > 2 && is_separator(rest[2]))
+                throw Failure(use == NameUse::Open ? 76 : 53);
             throw Failure(68);
+        }
         rest.remove_prefix(2);
     }
 
@@ -70,7 +75,9 @@ DosName check_dos_name(std::string_view name, NameUse use, std::size_t cwd_lengt
 
     DosName out;
     out.rooted = !rest.empty() && is_separator(rest.front());
-    std::size_t full = 2 + (out.rooted ? 0 : cwd_length + 1) + rest.size();
+    // C: + the current directory + a backslash unless that is the root + the name.
+    std::size_t cwd_part = cwd_length > 1 ? cwd_length + 1 : 1;
+    std::size_t full = 2 + (out.rooted ? 0 : cwd_part) + rest.size();
     if (full > kLongestPath)
         throw Failure(64);
 

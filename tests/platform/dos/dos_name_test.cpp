@@ -29,8 +29,9 @@ TEST(DosName, RulesOnTheDosForm) {
         {"c:LIST.TXT", 0, 0},
         {"/zeb/zebstrip.$$$", 0, 0},
         {"", 52, 53},
-        {"D:\\LIST.TXT", 68, 68},
+        {"D:\\LIST.TXT", 76, 53}, // the root of a drive that is not there
         {"A:LIST.TXT", 68, 68},
+        {"A:", 68, 68},
         {"LPT1:", 68, 68},
         {"\\dev\\NUL", 68, 68},
         {"CON.TXT", 68, 68},
@@ -53,6 +54,8 @@ TEST(DosName, RulesOnTheDosForm) {
         {"\\a\\\\b", 64, 64},
         {"\\" + std::string(127, 'A'), 64, 64}, // C: + 128 characters
         {"\\" + std::string(7, 'A') + "\\" + std::string(118, 'B'), 0, 0},
+        {std::string(126, 'A'), 0, 0},   // C:\ + 126 characters, from the root
+        {std::string(127, 'A'), 64, 64}, // C:\ + 127 characters
     };
     for (const Case& c : cases) {
         EXPECT_EQ(check(c.name), c.open) << "open " << c.name;

@@ -119,7 +119,8 @@ TEST_F(HostFilesTest, FailureNumbers) {
     EXPECT_EQ(failure_of([&] { f.remove("\\nodir\\none.txt"); }), 53);
     EXPECT_EQ(failure_of([&] { f.remove(""); }), 53);
     EXPECT_EQ(failure_of([&] { f.open_read(""); }), 52);
-    EXPECT_EQ(failure_of([&] { f.open_read("E:\\zeb\\plain.txt"); }), 68);
+    EXPECT_EQ(failure_of([&] { f.open_read("E:\\zeb\\plain.txt"); }), 76);
+    EXPECT_EQ(failure_of([&] { f.open_read("E:plain.txt"); }), 68);
     // Read-only is the owner-write bit, whoever runs the program (root too).
     EXPECT_EQ(failure_of([&] { f.open_write("\\zeb\\ro.txt"); }), 75);
     EXPECT_EQ(failure_of([&] { f.remove("\\zeb\\RO.TXT"); }), 75);
