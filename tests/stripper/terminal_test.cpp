@@ -103,6 +103,9 @@ TEST(Terminal, BreakWhileWaitingRestoresTheMode) {
     int status = run.wait_status();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
     EXPECT_TRUE(run.canonical());
+    EXPECT_TRUE(run.read_until("\0337\033[r\0338")) << "the scrolling region of rows 1 to 24 "
+                                                       "is ended: "
+                                                    << run.out;
 }
 
 } // namespace

@@ -18,6 +18,7 @@ extern "C" void on_break(int sig) {
         return;
     }
     restore_keyboard();
+    restore_scroll_region();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
 }

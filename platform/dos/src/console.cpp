@@ -1,5 +1,7 @@
 #include "dos/console.h"
 
+#include "dos/terminal_mode.h"
+
 #include <cerrno>
 #include <string>
 #include <unistd.h>
@@ -29,6 +31,8 @@ Console::~Console() {
     if (mode_ == Mode::Terminal && region_set_)
         pending_ += "\0337\033[r\0338"; // give the terminal back its whole screen
     flush();
+    if (region_set_)
+        scroll_region_in_use(false);
 }
 
 Console Console::on_standard_output() {
@@ -56,6 +60,7 @@ void Console::clear() {
     if (!region_set_) {
         pending_ += "\033[1;24r"; // rows 1 to 24 scroll, row 25 stays
         region_set_ = true;
+        scroll_region_in_use(true);
     }
     for (int row = 1; row <= kRows; ++row)
         pending_ += "\033[" + std::to_string(row) + ";1H\033[2K";

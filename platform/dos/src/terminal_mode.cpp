@@ -9,6 +9,8 @@ namespace dos {
 namespace {
 struct termios saved_mode;
 volatile bool raw_active = false;
+volatile bool region_active = false;
+constexpr char kWholeScreen[] = "\0337\033[r\0338"; // keep the cursor, end the region
 bool exit_hook = false;
 } // namespace
 
@@ -33,6 +35,18 @@ void restore_keyboard() noexcept {
     if (raw_active) {
         tcsetattr(0, TCSANOW, &saved_mode);
         raw_active = false;
+    }
+}
+
+void scroll_region_in_use(bool in_use) noexcept {
+    region_active = in_use;
+}
+
+void restore_scroll_region() noexcept {
+    if (region_active) {
+        ssize_t ignored = ::write(1, kWholeScreen, sizeof kWholeScreen - 1);
+        (void)ignored;
+        region_active = false;
     }
 }
 

@@ -8,4 +8,10 @@ void enter_raw_keyboard();
 // Restores the saved terminal mode; safe to call from a signal handler.
 void restore_keyboard() noexcept;
 
+// The console keeps rows 1 to 24 as the scrolling region of the terminal on
+// standard output; a break gives the terminal its whole screen back.
+void scroll_region_in_use(bool in_use) noexcept;
+// Ends that scrolling region; safe to call from a signal handler.
+void restore_scroll_region() noexcept;
+
 } // namespace dos
