@@ -1,3 +1,4 @@
+#include "dos/failure.h"
 #include "stripper/locate.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,19 @@ TEST(Locate, MessageFilePaths) {
     for (const Case& c : cases) {
         zeb::StatementMarker at;
         EXPECT_EQ(zeb::locate_message_file(c.line, at), c.path) << c.line;
+    }
+}
+
+TEST(Locate, PathLongerThanTextMemoryIsFailure14AtTheJoin) {
+    // The longest line that can be read, holding one number of 32763 characters.
+    std::string line = "R:#:" + std::string(32763, '1');
+    zeb::StatementMarker at;
+    try {
+        zeb::locate_message_file(line, at);
+        FAIL() << "no failure";
+    } catch (const dos::Failure& f) {
+        EXPECT_EQ(f.number(), 14);
+        EXPECT_EQ(at.current, 10860U);
     }
 }
 

@@ -177,6 +177,22 @@ TEST(Program, ListFileThatIsTheWorkFileFailsWith55) {
     EXPECT_FALSE(d.exists("zeb/zebstrip.$$$"));
 }
 
+TEST(Program, EmptyCallsignSelectsEveryRoutingLine) {
+    TestDrive d;
+    d.put("zeb/mail/mail7/M_000007.MES", kMsg7);
+    d.put("zeb/mail/mail3/M_000003.MES", kMsg3);
+    d.put("zeb/mail/mail1/M_000001.MES", kMsg7);
+    d.put("LIST.TXT", crlf({"R:921204/0800z #:7", "x #:1", "r:1 #:1", "R:921205 #:3"}));
+    auto r = run_binary(d, {"/C:", "/F:LIST.TXT"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, kTitle + "\r\n...processing LIST.TXT\r\n"
+                              "...rewriting  \\zeb\\mail\\mail7\\M_000007.MES\r\n"
+                              "...rewriting  \\zeb\\mail\\mail3\\M_000003.MES");
+    EXPECT_EQ(d.get("zeb/mail/mail7/M_000007.MES"), kMsg7Stripped);
+    EXPECT_EQ(d.get("zeb/mail/mail1/M_000001.MES"), kMsg7) << "not routing lines";
+    EXPECT_FALSE(d.exists("LIST.TXT"));
+}
+
 TEST(Program, CtrlZInListFileEndsTheScan) {
     TestDrive d;
     d.put("zeb/mail/mail1/M_000001.MES", kMsg7);
