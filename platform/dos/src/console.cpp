@@ -80,7 +80,8 @@ void Console::put_item(std::string_view item) {
         pending_ += c;
         ++column_;
     }
-    if (pending_.size() >= kFlushAt)
+    // On the screen an item shows at once, also when no line end follows it.
+    if (mode_ == Mode::Terminal || pending_.size() >= kFlushAt)
         flush();
 }
 

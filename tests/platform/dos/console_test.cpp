@@ -103,6 +103,7 @@ TEST(Console, TerminalClearBlanksRowsOneTo24Only) {
         dos::Console con(dos::Console::Mode::Terminal, [&](std::string_view s) { out += s; });
         con.clear();
         con.print("T");
+        EXPECT_NE(out.find("\033[1;1HT"), std::string::npos) << "an item shows at once";
         con.end_line();
     }
     EXPECT_EQ(out.find("\033[1;24r"), 0U) << "scroll region rows 1 to 24";
