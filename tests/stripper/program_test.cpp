@@ -193,6 +193,27 @@ TEST(Program, EmptyCallsignSelectsEveryRoutingLine) {
     EXPECT_FALSE(d.exists("LIST.TXT"));
 }
 
+TEST(Program, StandardOutputWithoutReaderNeverStopsARewrite) {
+    TestDrive d;
+    std::vector<std::string> list;
+    for (int n = 1; n <= 150; ++n) { // well over one buffer of screen output
+        std::string number = std::to_string(n);
+        d.put("zeb/mail/mail" + number.substr(number.size() - 1) + "/M_" +
+                  std::string(6 - number.size(), '0') + number + ".MES",
+              kMsg7);
+        list.push_back("R:x @:N0CALL #:" + number);
+    }
+    d.put("LIST.TXT", crlf(list));
+    EXPECT_EQ(zebtest::run_binary_with_reader_gone(d, {"/C:N0CALL", "/F:LIST.TXT"}), 0);
+    for (const auto& [path, bytes] : d.snapshot()) {
+        if (path.rfind("zeb/mail/", 0) == 0) {
+            EXPECT_EQ(bytes, kMsg7Stripped) << path;
+        }
+    }
+    EXPECT_FALSE(d.exists("zeb/zebstrip.$$$"));
+    EXPECT_FALSE(d.exists("LIST.TXT"));
+}
+
 TEST(Program, CtrlZInListFileEndsTheScan) {
     TestDrive d;
     d.put("zeb/mail/mail1/M_000001.MES", kMsg7);

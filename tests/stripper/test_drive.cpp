@@ -6,6 +6,7 @@
 #include "dos/keyboard.h"
 #include "stripper/run.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -91,6 +92,32 @@ RunResult run_in_process(TestDrive& drive, const std::string& tail, dos::FileSer
     return r;
 }
 
+namespace {
+
+// In the child: runs the built zebstrip on the drive, its root as working directory.
+[[noreturn]] void exec_zebstrip(TestDrive& drive, const std::vector<std::string>& args) {
+    if (chdir(drive.root().c_str()) != 0)
+        _exit(126);
+    setenv("ZEBSTRIP_DRIVE", drive.root().c_str(), 1);
+    std::vector<char*> argv;
+    std::string exe = ZEBSTRIP_EXE;
+    argv.push_back(exe.data());
+    std::vector<std::string> copies(args);
+    for (auto& a : copies)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(exe.c_str(), argv.data());
+    _exit(127);
+}
+
+int wait_for(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace
+
 RunResult run_binary(TestDrive& drive, const std::vector<std::string>& args,
                      const std::string& stdin_bytes) {
     fs::path in = drive.root().string() + ".stdin";
@@ -102,27 +129,31 @@ RunResult run_binary(TestDrive& drive, const std::vector<std::string>& args,
         int fout = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(fin, 0);
         dup2(fout, 1);
-        if (chdir(drive.root().c_str()) != 0)
-            _exit(126);
-        setenv("ZEBSTRIP_DRIVE", drive.root().c_str(), 1);
-        std::vector<char*> argv;
-        std::string exe = ZEBSTRIP_EXE;
-        argv.push_back(exe.data());
-        std::vector<std::string> copies(args);
-        for (auto& a : copies)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
+        exec_zebstrip(drive, args);
     }
     RunResult r;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.status = wait_for(pid);
     r.out = slurp(out);
     fs::remove(in);
     fs::remove(out);
     return r;
+}
+
+int run_binary_with_reader_gone(TestDrive& drive, const std::vector<std::string>& args) {
+    int ends[2];
+    if (pipe(ends) != 0)
+        return -1;
+    close(ends[0]);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(ends[1], 1);
+        int fin = open("/dev/null", O_RDONLY);
+        dup2(fin, 0);
+        signal(SIGPIPE, SIG_DFL); // as from a shell, whatever the test runner ignores
+        exec_zebstrip(drive, args);
+    }
+    close(ends[1]);
+    return wait_for(pid);
 }
 
 std::string crlf(const std::vector<std::string>& lines) {

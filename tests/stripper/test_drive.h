@@ -44,6 +44,9 @@ RunResult run_in_process(TestDrive& drive, const std::string& tail,
 RunResult run_binary(TestDrive& drive, const std::vector<std::string>& args,
                      const std::string& stdin_bytes = "");
 
+// The same with standard output a pipe whose reader is gone; returns the exit status.
+int run_binary_with_reader_gone(TestDrive& drive, const std::vector<std::string>& args);
+
 // The lines of a message file as CR LF text.
 std::string crlf(const std::vector<std::string>& lines);
 

@@ -3,6 +3,7 @@
 #include "dos/terminal_mode.h"
 
 #include <cerrno>
+#include <csignal>
 #include <string>
 #include <unistd.h>
 
@@ -36,6 +37,9 @@ Console::~Console() {
 }
 
 Console Console::on_standard_output() {
+    // Output that no reader takes any more (a pipe closed early) is dropped;
+    // it never ends the program, least of all while a message is written back.
+    std::signal(SIGPIPE, SIG_IGN);
     return Console(isatty(1) ? Mode::Terminal : Mode::Plain, write_stdout);
 }
 
