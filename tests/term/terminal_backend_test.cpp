@@ -159,14 +159,14 @@ TEST(TermScreen, SmallTerminalShowsTheTopLeftAndFollowsResizes) {
     EXPECT_EQ(lines[29].size(), 90u);
     EXPECT_EQ(lines[29].back(), '#') << lines[29];
 
-    // Smaller than the least screen the stand-in lays out: the grid stays 80 x 25.
+    // Smaller than the least screen the stand-in lays out: the grid stays 80 x 24.
     session.Resize(70, 22);
     // Its last rows are cut off, so the event is read from the log.
-    ASSERT_TRUE(session.WaitForFileText(dir + "/events.log", "resize 80 25"));
+    ASSERT_TRUE(session.WaitForFileText(dir + "/events.log", "resize 80 24"));
     EXPECT_EQ(session.ScreenLines().at(3).rfind(" Tama\xC3\xB1o", 0), 0u) << session.Screen();
     session.Keys("q");
     EXPECT_EQ(session.WaitForExit(), 0);
-    EXPECT_EQ(LogLines(dir), (std::vector<std::string>{"resize 90 30", "resize 80 25", "Char 71"}));
+    EXPECT_EQ(LogLines(dir), (std::vector<std::string>{"resize 90 30", "resize 80 24", "Char 71"}));
 }
 
 TEST(TermWaysOut, SignalsRestoreTheTerminalAndEndWithTheirStatus) {

@@ -12,7 +12,7 @@ namespace win16::term {
 // The smallest screen the stand-in lays out; a smaller terminal shows the
 // top-left part of it.
 constexpr int kMinimumWidth = 80;
-constexpr int kMinimumHeight = 25;
+constexpr int kMinimumHeight = 24; // caption, menu bar and the 22 rows of a page
 
 struct TerminalOptions {
     std::FILE* out = stdout;
