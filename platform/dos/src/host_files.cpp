@@ -4,7 +4,6 @@
 #include "dos/host_errors.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -42,6 +41,12 @@ std::string strip_trailing_slash(const std::string& dir) {
 
 [[noreturn]] void fail_errno(int err) {
     throw Failure(failure_for_errno(err));
+}
+
+// A file that cannot be created because a directory of its path is missing
+// fails as a missing path (76), not as a missing file.
+[[noreturn]] void fail_create(int err) {
+    throw Failure(err == ENOENT ? 76 : failure_for_errno(err));
 }
 
 } // namespace
@@ -95,7 +100,7 @@ std::string HostFiles::lookup_dir(const std::string& parent, const std::string& 
     std::string found = join(parent, part);
     if (stat(found.c_str(), &st) != 0) {
         if (errno != ENOENT)
-            throw Failure(errno == ENOTDIR ? 76 : failure_for_errno(errno));
+            fail_errno(errno);
         auto& names = listing(parent);
         auto hit = names.find(dos_upper(part));
         if (hit == names.end())
@@ -167,19 +172,17 @@ bool HostFiles::with_existing(const Place& place, const Attempt& attempt, std::s
 }
 
 void HostFiles::forget(const std::string& dir, const std::string& host_name) {
-    std::string upper = dos_upper(host_name);
     auto scanned = listings_.find(dir);
     if (scanned != listings_.end())
-        scanned->second.erase(upper);
-    deleted_[dir + '\n' + upper] = host_name;
+        scanned->second.erase(dos_upper(host_name));
+    deleted_[key(dir, host_name)] = host_name;
 }
 
 void HostFiles::learn(const std::string& dir, const std::string& host_name) {
-    std::string upper = dos_upper(host_name);
     auto scanned = listings_.find(dir);
     if (scanned != listings_.end())
-        scanned->second[upper] = host_name;
-    deleted_.erase(dir + '\n' + upper);
+        scanned->second[dos_upper(host_name)] = host_name;
+    deleted_.erase(key(dir, host_name));
 }
 
 // Whether this run's scan of the directory says no entry of the name exists.
@@ -232,24 +235,33 @@ bool HostFiles::stat_existing(const Place& place, struct stat* st, std::string* 
         found);
 }
 
+// Whether an entry of the name exists (a dangling link counts), with its host spelling.
+bool HostFiles::exists(const Place& place, std::string* found) {
+    return with_existing(
+        place,
+        [&](const std::string& host_name) {
+            struct stat st {};
+            return lstat(join(place.dir, host_name).c_str(), &st) == 0;
+        },
+        found);
+}
+
 int HostFiles::open_read(const std::string& name) {
     Place place = resolve(name, NameUse::Open);
     int fd = -1;
-    int err = 0;
     std::string found;
-    bool exists = with_existing(
+    bool opened = with_existing(
         place,
         [&](const std::string& host_name) {
             fd = ::open(join(place.dir, host_name).c_str(), O_RDONLY | O_CLOEXEC);
             if (fd >= 0)
                 return true;
-            err = errno;
-            if (err == ENOENT)
+            if (errno == ENOENT)
                 return false;
-            fail_errno(err);
+            fail_errno(errno);
         },
         &found);
-    if (!exists)
+    if (!opened)
         throw Failure(53);
     struct stat st {};
     if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -271,7 +283,7 @@ int HostFiles::open_write(const std::string& name) {
     if (known_absent(place)) {
         fd = ::open(join(place.dir, found).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
-            throw Failure(errno == ENOENT ? 76 : failure_for_errno(errno));
+            fail_create(errno);
         if (fd < 0) {
             check_may_replace(join(place.dir, found));
             fd = ::open(join(place.dir, found).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
@@ -282,13 +294,12 @@ int HostFiles::open_write(const std::string& name) {
             check_may_replace(existing);
             fd = ::open(join(place.dir, found).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         } else {
-            found = new_spelling(place);
             fd = ::open(join(place.dir, found).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
                         0666);
         }
     }
     if (fd < 0)
-        throw Failure(errno == ENOENT ? 76 : failure_for_errno(errno));
+        fail_create(errno);
     learn(place.dir, found);
     written_files_.insert(join(place.dir, found));
     written_dirs_.insert(place.dir);
@@ -347,8 +358,7 @@ void HostFiles::remove(const std::string& name) {
     }
     std::string found;
     struct stat existing {};
-    bool exists = stat_existing(place, &existing, &found);
-    if (!exists)
+    if (!stat_existing(place, &existing, &found))
         throw Failure(53);
     std::string path = join(place.dir, found);
     check_may_replace(existing);
@@ -363,16 +373,10 @@ void HostFiles::rename(const std::string& from, const std::string& to) {
     Place source = resolve(from, NameUse::Open);
     Place target = resolve(to, NameUse::Open);
     std::string source_name;
-    auto exists_as = [](const std::string& dir) {
-        return [dir](const std::string& host_name) {
-            struct stat st {};
-            return lstat(join(dir, host_name).c_str(), &st) == 0;
-        };
-    };
-    if (!with_existing(source, exists_as(source.dir), &source_name))
+    if (!exists(source, &source_name))
         throw Failure(53);
     std::string target_name;
-    if (with_existing(target, exists_as(target.dir), &target_name))
+    if (exists(target, &target_name))
         throw Failure(58);
     std::string source_path = join(source.dir, source_name);
     check_may_replace(source_path);
@@ -423,11 +427,7 @@ void HostFiles::write_out() {
 std::string HostFiles::host_path(const std::string& name, NameUse use) {
     Place place = resolve(name, use);
     std::string found;
-    auto exists = [&](const std::string& host_name) {
-        struct stat st {};
-        return lstat(join(place.dir, host_name).c_str(), &st) == 0;
-    };
-    if (with_existing(place, exists, &found))
+    if (exists(place, &found))
         return join(place.dir, found);
     return join(place.dir, new_spelling(place));
 }

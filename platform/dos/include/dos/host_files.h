@@ -54,6 +54,7 @@ class HostFiles : public FileServices {
     std::unordered_map<std::string, std::string>& listing(const std::string& dir);
     bool with_existing(const Place& place, const Attempt& attempt, std::string* found);
     bool stat_existing(const Place& place, struct stat* st, std::string* found);
+    bool exists(const Place& place, std::string* found);
     void check_may_replace(const struct stat& st);
     void check_may_replace(const std::string& host_path);
     bool known_absent(const Place& place) const;
