@@ -14,8 +14,11 @@ constexpr std::size_t kLongestPath = 129;
 bool is_separator(char c) {
     return c == '\\' || c == '/';
 }
+bool is_letter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 bool is_alnum(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    return is_letter(c) || (c >= '0' && c <= '9');
 }
 
 // CON, PRN, AUX, NUL, COMn and LPTn name the devices; we offer none of them.
@@ -52,8 +55,7 @@ DosName check_dos_name(std::string_view name, NameUse use, std::size_t cwd_lengt
         throw Failure(68);
 
     std::string_view rest = name;
-    if (rest.size() >= 2 && rest[1] == ':' && is_alnum(rest[0]) &&
-        !(rest[0] >= '0' && rest[0] <= '9')) {
+    if (rest.size() >= 2 && rest[1] == ':' && is_letter(rest[0])) {
         // A drive that does not exist: named alone it is no device (68); with
         // a path from its root, that root directory is not found.
         if (rest[0] != 'C' && rest[0] != 'c') {
@@ -89,23 +91,15 @@ DosName check_dos_name(std::string_view name, NameUse use, std::size_t cwd_lengt
         std::string_view part = parts.substr(0, end);
         if (part.empty())
             throw Failure(64);
-        if (part != "." && part != "..") {
-            std::size_t dot = part.find('.');
-            if (dot == std::string_view::npos) {
-                // The ninth and later characters of a name without a dot are its extension.
-                if (part.size() > 8)
-                    out.parts.push_back(std::string(part.substr(0, 8)) + "." +
-                                        std::string(part.substr(8)));
-                else
-                    out.parts.emplace_back(part);
-            } else {
-                if (dot > 8)
-                    throw Failure(64);
-                out.parts.emplace_back(part);
-            }
-        } else {
+        // "." and ".." have their dot first and pass both rules unchanged.
+        std::size_t dot = part.find('.');
+        if (dot != std::string_view::npos && dot > 8)
+            throw Failure(64);
+        // The ninth and later characters of a name without a dot are its extension.
+        if (dot == std::string_view::npos && part.size() > 8)
+            out.parts.push_back(std::string(part.substr(0, 8)) + "." + std::string(part.substr(8)));
+        else
             out.parts.emplace_back(part);
-        }
         if (end == parts.size())
             break;
         parts.remove_prefix(end + 1);
