@@ -36,12 +36,8 @@ void DesbloqueaFicha(int nSlot) {
 static void RechazaFichero(void) {
     int i;
 
-    for (i = 0; i < MAX_FICHAS; i++) {
-        if (Datos.hFichas[i] != 0) {
-            GlobalFree(Datos.hFichas[i]);
-            Datos.hFichas[i] = 0;
-        }
-    }
+    for (i = 0; i < MAX_FICHAS; i++)
+        BorraFicha(i);
     Datos.nfichas = 0;
 }
 
@@ -123,8 +119,7 @@ void GrabaFichas(HWND hWndOwner) {
         if (nEscritos != FICHA_BYTES)
             CajaError(hWndOwner, IDS_ERRORESCRITURA);
         GlobalUnlock(Datos.hFichas[i]);
-        GlobalFree(Datos.hFichas[i]);
-        Datos.hFichas[i] = 0;
+        BorraFicha(i);
     }
     _lclose(hFile);
 }
