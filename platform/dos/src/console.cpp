@@ -29,8 +29,8 @@ void write_stdout(std::string_view bytes) {
 Console::Console(Mode mode, Sink sink) : mode_(mode), sink_(std::move(sink)) {}
 
 Console::~Console() {
-    if (mode_ == Mode::Terminal && region_set_)
-        pending_ += "\0337\033[r\0338"; // give the terminal back its whole screen
+    if (region_set_)
+        pending_ += kWholeScreen; // give the terminal back its whole screen
     flush();
     if (region_set_)
         scroll_region_in_use(false);
@@ -50,11 +50,16 @@ void Console::flush() {
     }
 }
 
+// On the screen output shows at once; redirected output goes out in large pieces.
+void Console::flush_when_due() {
+    if (mode_ == Mode::Terminal || pending_.size() >= kFlushAt)
+        flush();
+}
+
 void Console::new_line() {
     pending_ += "\r\n";
     column_ = 1;
-    if (mode_ == Mode::Terminal || pending_.size() >= kFlushAt)
-        flush();
+    flush_when_due();
 }
 
 void Console::clear() {
@@ -85,8 +90,7 @@ void Console::put_item(std::string_view item) {
         ++column_;
     }
     // On the screen an item shows at once, also when no line end follows it.
-    if (mode_ == Mode::Terminal || pending_.size() >= kFlushAt)
-        flush();
+    flush_when_due();
 }
 
 void Console::print(std::string_view text) {

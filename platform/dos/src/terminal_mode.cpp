@@ -10,7 +10,6 @@ namespace {
 struct termios saved_mode;
 volatile bool raw_active = false;
 volatile bool region_active = false;
-constexpr char kWholeScreen[] = "\0337\033[r\0338"; // keep the cursor, end the region
 bool exit_hook = false;
 } // namespace
 
@@ -44,7 +43,7 @@ void scroll_region_in_use(bool in_use) noexcept {
 
 void restore_scroll_region() noexcept {
     if (region_active) {
-        ssize_t ignored = ::write(1, kWholeScreen, sizeof kWholeScreen - 1);
+        ssize_t ignored = ::write(1, kWholeScreen.data(), kWholeScreen.size());
         (void)ignored;
         region_active = false;
     }

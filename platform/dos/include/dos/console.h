@@ -37,11 +37,11 @@ class Console {
     void flush();
 
     int column() const { return column_; }
-    Mode mode() const { return mode_; }
 
   private:
     void put_item(std::string_view item);
     void new_line();
+    void flush_when_due();
 
     Mode mode_;
     Sink sink_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace dos {
 
 // Puts the terminal on standard input into raw, non-blocking mode; the
@@ -13,5 +15,8 @@ void restore_keyboard() noexcept;
 void scroll_region_in_use(bool in_use) noexcept;
 // Ends that scrolling region; safe to call from a signal handler.
 void restore_scroll_region() noexcept;
+
+// Keeps the cursor and ends the scrolling region: the whole screen scrolls again.
+inline constexpr std::string_view kWholeScreen = "\0337\033[r\0338";
 
 } // namespace dos
