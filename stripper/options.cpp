@@ -1,5 +1,6 @@
 #include "stripper/options.h"
 
+#include "dos/dos_name.h"
 #include "dos/failure.h"
 #include "stripper/basic_text.h"
 
@@ -10,11 +11,9 @@ std::string program_command_tail(std::string_view raw_tail) {
     if (end != std::string_view::npos)
         raw_tail = raw_tail.substr(0, end);
     std::size_t start = raw_tail.find_first_not_of(' ');
-    std::string tail = start == std::string_view::npos ? "" : std::string(raw_tail.substr(start));
-    for (char& c : tail)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return tail;
+    if (start == std::string_view::npos)
+        return {};
+    return dos::dos_upper(raw_tail.substr(start));
 }
 
 void take_options(ZebState& s, StatementMarker& at) {
