@@ -49,11 +49,6 @@ class Canvas {
     CellRect clip_;
 };
 
-bool IsFramed(const Window& w) {
-    return !(w.style & WS_CHILD) && ((w.style & WS_POPUP) || w.kind == WindowKind::Dialog ||
-                                     w.kind == WindowKind::MessageBox);
-}
-
 // A label with its mnemonic letter marked.
 void Label(Canvas& canvas, int col, int row, const std::string& text, CellRole role,
            CellRole hot_role) {

@@ -141,8 +141,7 @@ void QueueMouseDown(const InputEvent& event) {
         return;
     }
     bool caption = (w->style & WS_CAPTION) == WS_CAPTION && event.row == w->rect.row;
-    bool framed =
-        (w->style & WS_POPUP) || w->kind == WindowKind::Dialog || w->kind == WindowKind::MessageBox;
+    bool framed = IsFramed(*w);
     int left = w->rect.col + (framed ? 1 : 0);
     int right = w->rect.col + w->rect.width - (framed ? 1 : 0);
     if (caption && (w->style & WS_SYSMENU) && event.col >= left && event.col < left + 3) {

@@ -174,6 +174,10 @@ LONG FAR PASCAL StaticProc(HWND, UINT, WPARAM, LPARAM);
 LONG FAR PASCAL DialogWindowProc(HWND, UINT, WPARAM, LPARAM);
 LONG FAR PASCAL MessageBoxProc(HWND, UINT, WPARAM, LPARAM);
 
+// A top-level popup, dialog or message box: framed all round, its caption in
+// the top frame row.
+bool IsFramed(const Window& w);
+
 // Creates a window of a class with the rectangle given in screen cells.
 HWND CreateWindowAt(const WindowClassEntry& cls, const char* text, DWORD style,
                     const CellRect& rect, HWND parent, HWND owner, WORD id, HINSTANCE instance);

@@ -18,9 +18,7 @@ bool IsChildStyle(DWORD style) {
 // window whose outer rectangle is known.
 void LayoutWindow(Window& w) {
     CellRect area = w.rect;
-    bool framed = !IsChildStyle(w.style) && ((w.style & WS_POPUP) || w.kind == WindowKind::Dialog ||
-                                             w.kind == WindowKind::MessageBox);
-    if (framed) {
+    if (IsFramed(w)) {
         area.col += 1;
         area.width -= 2;
         area.row += 1; // the top frame row carries the caption
@@ -63,6 +61,11 @@ void MoveChildren(Window& w, int dcol, int drow) {
 }
 
 } // namespace
+
+bool IsFramed(const Window& w) {
+    return !IsChildStyle(w.style) && ((w.style & WS_POPUP) || w.kind == WindowKind::Dialog ||
+                                      w.kind == WindowKind::MessageBox);
+}
 
 void RelayoutMaximized() {
     for (auto& [handle, w] : User().windows) {
