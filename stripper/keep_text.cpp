@@ -9,9 +9,6 @@ namespace zeb {
 
 namespace {
 
-constexpr int kWorkChannel = 2;
-constexpr int kMessageChannel = 3;
-
 void close_quietly(TextChannels& ch, int channel) {
     try {
         ch.close(channel);

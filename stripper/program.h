@@ -8,6 +8,11 @@
 
 namespace zeb {
 
+// The text channels of a run: the list file, the work file and the message.
+constexpr int kListChannel = 1;
+constexpr int kWorkChannel = 2;
+constexpr int kMessageChannel = 3;
+
 // Everything one run of zebstrip works with.
 struct Program {
     Program(dos::Console& console, dos::Keyboard& keyboard, dos::FileServices& file_services)

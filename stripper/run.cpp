@@ -13,7 +13,6 @@ namespace zeb {
 
 namespace {
 
-constexpr int kListChannel = 1;
 constexpr unsigned kFromStart = 0;
 
 void wait_for_key(Program& p) {

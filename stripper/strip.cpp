@@ -10,9 +10,6 @@ namespace zeb {
 
 namespace {
 
-constexpr int kWorkChannel = 2;
-constexpr int kMessageChannel = 3;
-
 // The message number comes from routing lines other stations wrote; a
 // number with a path separator would name a file outside the mail
 // directory. A sound path has exactly the four separators of
