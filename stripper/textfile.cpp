@@ -3,6 +3,7 @@
 #include "dos/failure.h"
 #include "stripper/basic_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -22,25 +23,30 @@ bool TextChannels::is_open(int number) const {
     return number >= 1 && number <= kChannels && channels_[static_cast<std::size_t>(number)].open;
 }
 
-void TextChannels::open_input(int number, const std::string& name) {
+void TextChannels::open(int number, const std::string& name, bool output) {
     Channel& c = channel(number);
     if (c.open)
         throw dos::Failure(55);
-    int handle = files_.open_read(name);
+    int handle = output ? files_.open_write(name) : files_.open_read(name);
     c = Channel{};
     c.open = true;
+    c.output = output;
     c.handle = handle;
 }
 
+void TextChannels::open_input(int number, const std::string& name) {
+    open(number, name, false);
+}
+
 void TextChannels::open_output(int number, const std::string& name) {
+    open(number, name, true);
+}
+
+TextChannels::Channel& TextChannels::in_use(int number, bool output) {
     Channel& c = channel(number);
-    if (c.open)
-        throw dos::Failure(55);
-    int handle = files_.open_write(name);
-    c = Channel{};
-    c.open = true;
-    c.output = true;
-    c.handle = handle;
+    if (!c.open || c.output != output)
+        throw dos::Failure(52);
+    return c;
 }
 
 // Refills the buffer when it is used up; nothing after a Ctrl-Z is ever read.
@@ -63,10 +69,7 @@ bool TextChannels::has_byte(Channel& c) {
 }
 
 bool TextChannels::at_end(int number) {
-    Channel& c = channel(number);
-    if (!c.open || c.output)
-        throw dos::Failure(52);
-    return !has_byte(c);
+    return !has_byte(in_use(number, false));
 }
 
 std::string TextChannels::read_line(int number) {
@@ -76,9 +79,7 @@ std::string TextChannels::read_line(int number) {
 }
 
 void TextChannels::read_line(int number, std::string& line) {
-    Channel& c = channel(number);
-    if (!c.open || c.output)
-        throw dos::Failure(52);
+    Channel& c = in_use(number, false);
     line.clear();
     bool after_lf = false;
     while (has_byte(c)) {
@@ -112,9 +113,7 @@ void TextChannels::read_line(int number, std::string& line) {
 }
 
 void TextChannels::write_line(int number, std::string_view line) {
-    Channel& c = channel(number);
-    if (!c.open || !c.output)
-        throw dos::Failure(52);
+    Channel& c = in_use(number, true);
     auto put = [&](std::string_view bytes) {
         while (!bytes.empty()) {
             if (c.len == kBufferSize) {

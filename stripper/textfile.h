@@ -48,6 +48,9 @@ class TextChannels {
     };
 
     Channel& channel(int number);
+    void open(int number, const std::string& name, bool output);
+    // The channel open in the given direction; anything else is failure 52.
+    Channel& in_use(int number, bool output);
     bool has_byte(Channel& c);
 
     dos::FileServices& files_;
