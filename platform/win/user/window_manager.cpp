@@ -48,6 +48,19 @@ HWND NewHandle() {
     return state.next_handle++;
 }
 
+// A scroll-bar position kept within the bar's range, whichever way round the
+// range is given.
+int InRange(const ScrollBarState& bar, int pos) {
+    return std::clamp(pos, std::min(bar.min, bar.max), std::max(bar.min, bar.max));
+}
+
+// The screen shows the bar's range and position as they are now.
+void ShowBar(ScrollBarState& bar) {
+    bar.shown_min = bar.min;
+    bar.shown_max = bar.max;
+    bar.shown_pos = bar.pos;
+}
+
 void MoveChildren(Window& w, int dcol, int drow) {
     for (HWND child : w.children) {
         Window* c = LookupWindow(child);
@@ -223,9 +236,7 @@ BOOL FAR PASCAL ShowWindow(HWND hWnd, int nCmdShow) {
         LayoutWindow(*w);
         MoveChildren(*w, w->rect.col - old.col, w->rect.row - old.row);
     }
-    w->vscroll.shown_min = w->vscroll.min;
-    w->vscroll.shown_max = w->vscroll.max;
-    w->vscroll.shown_pos = w->vscroll.pos;
+    ShowBar(w->vscroll);
     // Showing a top-level window activates it, which gives it the focus.
     if (w->visible && !w->parent && (!User().focus || !IsInside(User().focus, hWnd)))
         SetFocus(hWnd);
@@ -311,11 +322,9 @@ void FAR PASCAL SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BO
     ScrollBarState& bar = w->vscroll;
     bar.min = nMinPos;
     bar.max = nMaxPos;
-    bar.pos = std::clamp(bar.pos, std::min(nMinPos, nMaxPos), std::max(nMinPos, nMaxPos));
+    bar.pos = InRange(bar, bar.pos);
     if (bRedraw) {
-        bar.shown_min = bar.min;
-        bar.shown_max = bar.max;
-        bar.shown_pos = bar.pos;
+        ShowBar(bar);
         Invalidate();
     }
 }
@@ -326,11 +335,9 @@ int FAR PASCAL SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw) {
         return 0;
     ScrollBarState& bar = w->vscroll;
     int old = bar.pos;
-    bar.pos = std::clamp(nPos, std::min(bar.min, bar.max), std::max(bar.min, bar.max));
+    bar.pos = InRange(bar, nPos);
     if (bRedraw) {
-        bar.shown_min = bar.min;
-        bar.shown_max = bar.max;
-        bar.shown_pos = bar.pos;
+        ShowBar(bar);
         Invalidate();
     }
     return old;
