@@ -19,15 +19,11 @@ void wait_for_key(Program& p) {
     p.at(10283);
     p.con.print(" ...any key to continue_");
     p.con.flush();
-    p.at(10283);
-    p.st.key = p.kbd.poll();
-    while (true) {
-        p.at(10284);
-        if (!p.st.key.empty())
-            break;
+    do {
         p.at(10283);
         p.st.key = p.kbd.poll();
-    }
+        p.at(10284);
+    } while (p.st.key.empty());
     p.at(10289);
 }
 
