@@ -14,6 +14,5 @@ int main(int argc, char** argv) {
     dos::Console console = dos::Console::on_standard_output();
     dos::HostKeyboard keyboard;
     dos::HostFiles files = dos::HostFiles::from_environment();
-    zeb::run_zebstrip(tail, console, keyboard, files);
-    return 0;
+    return zeb::run_zebstrip(tail, console, keyboard, files);
 }
