@@ -20,13 +20,6 @@ char Upper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool SameName(const char* a, const char* b) {
-    for (; *a != '\0' && *b != '\0'; ++a, ++b)
-        if (Upper(*a) != Upper(*b))
-            return false;
-    return *a == *b;
-}
-
 // A name given as MAKEINTRESOURCE(n) is the resource numbered n, which the
 // compiler names "#n".
 std::string NameOf(const char* name) {
@@ -53,6 +46,15 @@ const Resource* FindByName(const char* name, const Resource* ResourceTable::*lis
 }
 
 } // namespace
+
+bool SameName(const char* a, const char* b) {
+    if (a == nullptr || b == nullptr)
+        return false;
+    for (; *a != '\0' && *b != '\0'; ++a, ++b)
+        if (Upper(*a) != Upper(*b))
+            return false;
+    return *a == *b;
+}
 
 bool RegisterResourceTable(const ResourceTable* table) {
     if (table == nullptr)

@@ -60,6 +60,10 @@ struct ResourceTable {
     std::size_t icon_count;
 };
 
+// Names of resources and window classes match without regard to the case of
+// their letters; a null name matches nothing.
+bool SameName(const char* a, const char* b);
+
 // Called by the generated code during static initialisation.
 bool RegisterResourceTable(const ResourceTable* table);
 

@@ -35,16 +35,6 @@ void RegisterBuiltInClasses() {
     state.classes.push_back({"#messagebox", MessageBoxProc, 0, 0, "", WindowKind::MessageBox});
 }
 
-bool SameName(const char* a, const char* b) {
-    if (!a || !b)
-        return false;
-    for (; *a && *b; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) !=
-            std::tolower(static_cast<unsigned char>(*b)))
-            return false;
-    return *a == *b;
-}
-
 const WindowClassEntry* FindClass(const char* name) {
     for (const WindowClassEntry& cls : User().classes)
         if (SameName(cls.name.c_str(), name))

@@ -146,9 +146,6 @@ void RelayoutMaximized();
 int ScreenWidth();
 int ScreenHeight();
 
-// Case-insensitive comparison of resource and class names.
-bool SameName(const char* a, const char* b);
-
 // Paints what is invalid, shows the grid and waits for the next input event;
 // throws InputEnded when no more input will come.
 struct InputEvent;
