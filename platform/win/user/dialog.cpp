@@ -8,18 +8,6 @@
 
 namespace win16 {
 
-namespace {
-
-// A template unit is a quarter of a cell across and an eighth of a cell down.
-CellRect ControlCells(const Window& dialog, const ControlResource& c) {
-    int left = c.x / 4;
-    int top = c.y / 8;
-    int right = (c.x + c.cx) / 4;
-    int bottom = (c.y + c.cy) / 8;
-    return CellRect{dialog.client.col + left, dialog.client.row + top, std::max(right - left, 1),
-                    std::max(bottom - top, 1)};
-}
-
 CellRect CentredOver(HWND owner, int width, int height) {
     int screen_w = ScreenWidth();
     int screen_h = ScreenHeight();
@@ -33,6 +21,18 @@ CellRect CentredOver(HWND owner, int width, int height) {
     col = std::clamp(col, 0, screen_w - width);
     row = std::clamp(row, 0, screen_h - height);
     return CellRect{col, row, width, height};
+}
+
+namespace {
+
+// A template unit is a quarter of a cell across and an eighth of a cell down.
+CellRect ControlCells(const Window& dialog, const ControlResource& c) {
+    int left = c.x / 4;
+    int top = c.y / 8;
+    int right = (c.x + c.cx) / 4;
+    int bottom = (c.y + c.cy) / 8;
+    return CellRect{dialog.client.col + left, dialog.client.row + top, std::max(right - left, 1),
+                    std::max(bottom - top, 1)};
 }
 
 bool IsPushButton(const Window* w) {

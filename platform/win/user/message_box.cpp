@@ -95,19 +95,13 @@ int FAR PASCAL MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, WORD
         text_w = std::max(text_w, static_cast<int>(line.size()));
     int inside_w =
         std::max({MessageBoxIconWidth(wType) + text_w, 6, static_cast<int>(caption.size()) + 4});
-    int width = std::min(inside_w + 6, screen_w); // frame and two blank cells each side
+    int width = inside_w + 6; // frame and two blank cells each side
     int max_lines = std::max(screen_h - 6, 1);
     if (static_cast<int>(lines.size()) > max_lines)
         lines.resize(max_lines);
     int height = static_cast<int>(lines.size()) + 5;
 
-    CellRect over{0, 0, screen_w, screen_h};
-    if (Window* owner = LookupWindow(hWndParent))
-        over = owner->rect;
-    CellRect rect{
-        std::clamp(over.col + (over.width - width) / 2, 0, screen_w - width),
-        std::clamp(over.row + (over.height - height) / 2, 0, std::max(screen_h - height, 0)), width,
-        height};
+    CellRect rect = CentredOver(hWndParent, width, height);
     HWND box =
         CreateWindowAt(*cls, caption.c_str(), WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, rect,
                        0, hWndParent, 0, 0);

@@ -175,6 +175,10 @@ LONG FAR PASCAL MessageBoxProc(HWND, UINT, WPARAM, LPARAM);
 // the top frame row.
 bool IsFramed(const Window& w);
 
+// A rectangle of the size, cut to the screen, centred over the owner (the
+// screen when there is none) and kept on the screen.
+CellRect CentredOver(HWND owner, int width, int height);
+
 // Creates a window of a class with the rectangle given in screen cells.
 HWND CreateWindowAt(const WindowClassEntry& cls, const char* text, DWORD style,
                     const CellRect& rect, HWND parent, HWND owner, WORD id, HINSTANCE instance);
