@@ -60,26 +60,32 @@ Faults& State() {
     return faults;
 }
 
+bool Hit(Limit Faults::*limit) {
+    Faults& f = State();
+    std::lock_guard<std::mutex> guard(f.lock);
+    return (f.*limit).Hit();
+}
+
+void Set(Limit Faults::*limit, long n) {
+    Faults& f = State();
+    std::lock_guard<std::mutex> guard(f.lock);
+    (f.*limit).Set(n);
+}
+
 } // namespace
 
 namespace win16::kernel {
 
 bool GlobalAllocMustFail() {
-    Faults& f = State();
-    std::lock_guard<std::mutex> guard(f.lock);
-    return f.global_alloc.Hit();
+    return Hit(&Faults::global_alloc);
 }
 
 bool LreadMustFail() {
-    Faults& f = State();
-    std::lock_guard<std::mutex> guard(f.lock);
-    return f.lread.Hit();
+    return Hit(&Faults::lread);
 }
 
 bool LwriteMustFail() {
-    Faults& f = State();
-    std::lock_guard<std::mutex> guard(f.lock);
-    return f.lwrite.Hit();
+    return Hit(&Faults::lwrite);
 }
 
 std::size_t LwriteRoom(std::size_t wanted) {
@@ -99,27 +105,19 @@ std::size_t LwriteRoom(std::size_t wanted) {
 namespace win16::test {
 
 void FailLwriteAfter(long calls) {
-    Faults& f = State();
-    std::lock_guard<std::mutex> guard(f.lock);
-    f.lwrite.Set(calls);
+    Set(&Faults::lwrite, calls);
 }
 
 void ShortLwriteAfter(long bytes) {
-    Faults& f = State();
-    std::lock_guard<std::mutex> guard(f.lock);
-    f.lwrite_bytes.Set(bytes);
+    Set(&Faults::lwrite_bytes, bytes);
 }
 
 void FailLreadAfter(long calls) {
-    Faults& f = State();
-    std::lock_guard<std::mutex> guard(f.lock);
-    f.lread.Set(calls);
+    Set(&Faults::lread, calls);
 }
 
 void FailGlobalAllocAfter(long allocations) {
-    Faults& f = State();
-    std::lock_guard<std::mutex> guard(f.lock);
-    f.global_alloc.Set(allocations);
+    Set(&Faults::global_alloc, allocations);
 }
 
 void ReadKernelFaultsFromEnvironment() {
