@@ -70,6 +70,9 @@ class Parser {
         throw CompileError(*at.file, at.line, message);
     }
 
+    // The token now being read, or the last one at the end of the script.
+    const Token& Here() const { return AtEnd() ? t_.back() : t_[i_]; }
+
     std::string Describe() const {
         if (AtEnd())
             return "the end of the script";
@@ -179,7 +182,7 @@ class Parser {
     }
 
     std::uint16_t Id(const char* what) {
-        const Token& at = AtEnd() ? t_.back() : t_[i_];
+        const Token& at = Here();
         const std::int64_t value = Expression(what);
         if (value < -32768 || value > 65535)
             FailAt(at, std::string(what) + " " + std::to_string(value) + " is out of range");
@@ -187,7 +190,7 @@ class Parser {
     }
 
     std::int16_t Coordinate(const char* what) {
-        const Token& at = AtEnd() ? t_.back() : t_[i_];
+        const Token& at = Here();
         const std::int64_t value = Expression(what);
         if (value < -32768 || value > 32767)
             FailAt(at, std::string(what) + " " + std::to_string(value) + " is out of range");
@@ -195,7 +198,7 @@ class Parser {
     }
 
     std::uint32_t Style(const char* what) {
-        const Token& at = AtEnd() ? t_.back() : t_[i_];
+        const Token& at = Here();
         const std::int64_t value = Expression(what);
         if (value < -2147483648ll || value > 0xFFFFFFFFll)
             FailAt(at, std::string(what) + " is out of range");
@@ -397,7 +400,7 @@ class Parser {
         if (AtEnd() || (t_[i_].kind != TokenKind::String && t_[i_].kind != TokenKind::Name))
             Fail("expected the icon's file name, found " + Describe());
         const Token& file_token = Take();
-        std::string file = file_token.kind == TokenKind::String ? file_token.raw : file_token.raw;
+        std::string file = file_token.raw; // as written; backslashes separate directories
         for (char& c : file)
             if (c == '\\')
                 c = '/';
