@@ -25,13 +25,8 @@ struct PtyRun {
 
     explicit PtyRun(zebtest::TestDrive& drive) {
         pid = forkpty(&master, nullptr, nullptr, nullptr);
-        if (pid == 0) {
-            if (chdir(drive.root().c_str()) != 0)
-                _exit(126);
-            setenv("ZEBSTRIP_DRIVE", drive.root().c_str(), 1);
-            execl(ZEBSTRIP_EXE, ZEBSTRIP_EXE, "/V", static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        if (pid == 0)
+            zebtest::exec_zebstrip(drive, {"/V"});
     }
     ~PtyRun() {
         if (master >= 0)

@@ -92,9 +92,6 @@ RunResult run_in_process(TestDrive& drive, const std::string& tail, dos::FileSer
     return r;
 }
 
-namespace {
-
-// In the child: runs the built zebstrip on the drive, its root as working directory.
 [[noreturn]] void exec_zebstrip(TestDrive& drive, const std::vector<std::string>& args) {
     if (chdir(drive.root().c_str()) != 0)
         _exit(126);
@@ -109,6 +106,8 @@ namespace {
     execv(exe.c_str(), argv.data());
     _exit(127);
 }
+
+namespace {
 
 int wait_for(pid_t pid) {
     int status = 0;

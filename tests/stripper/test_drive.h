@@ -47,6 +47,10 @@ RunResult run_binary(TestDrive& drive, const std::vector<std::string>& args,
 // The same with standard output a pipe whose reader is gone; returns the exit status.
 int run_binary_with_reader_gone(TestDrive& drive, const std::vector<std::string>& args);
 
+// In a child process: runs the built zebstrip with ZEBSTRIP_DRIVE set to the
+// drive and its root as working directory; never returns.
+[[noreturn]] void exec_zebstrip(TestDrive& drive, const std::vector<std::string>& args);
+
 // The lines of a message file as CR LF text.
 std::string crlf(const std::vector<std::string>& lines);
 
