@@ -41,6 +41,15 @@ std::string RunShell(const std::string& command) {
     return output;
 }
 
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
 } // namespace
 
 bool TmuxSession::Available() {
@@ -79,8 +88,7 @@ void TmuxSession::Start(const std::string& dir, const std::vector<std::string>& 
     std::string script = "cd " + d + " && sh -c 'echo $$ > pid; exec \"$@\"' sh " + program +
                          " 2> stderr; echo $? > status.tmp; stty -a > stty; mv status.tmp status;" +
                          " exec cat";
-    Tmux("new-session -d -s t -x " + std::to_string(cols_) + " -y " + std::to_string(rows_) + " " +
-         ShellQuote(script));
+    NewSession(script);
 }
 
 void TmuxSession::StartShell(const std::string& dir, const std::vector<std::string>& env) {
@@ -89,6 +97,10 @@ void TmuxSession::StartShell(const std::string& dir, const std::vector<std::stri
     for (const std::string& setting : env)
         script += " " + ShellQuote(setting);
     script += " bash --norc --noprofile -i";
+    NewSession(script);
+}
+
+void TmuxSession::NewSession(const std::string& script) {
     Tmux("new-session -d -s t -x " + std::to_string(cols_) + " -y " + std::to_string(rows_) + " " +
          ShellQuote(script));
 }
@@ -98,21 +110,11 @@ std::string TmuxSession::Screen() {
 }
 
 std::vector<std::string> TmuxSession::ScreenLines() {
-    std::vector<std::string> lines;
-    std::istringstream in(Screen());
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    return lines;
+    return SplitLines(Screen());
 }
 
 std::vector<std::string> TmuxSession::ScreenLinesWithAttributes() {
-    std::vector<std::string> lines;
-    std::istringstream in(Tmux("capture-pane -p -e -t t"));
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    return lines;
+    return SplitLines(Tmux("capture-pane -p -e -t t"));
 }
 
 template <typename Check> bool TmuxSession::Poll(Check check) {

@@ -60,6 +60,8 @@ class TmuxSession {
 
   private:
     std::string Tmux(const std::string& args);
+    // The session "t" of the pane's size, its pane running `script` in sh.
+    void NewSession(const std::string& script);
     template <typename Check> bool Poll(Check check);
 
     std::string socket_dir_;

@@ -53,8 +53,7 @@ LONG FAR PASCAL LoggingWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 
 void UserTest::SetUp() {
     ASSERT_TRUE(kRegistered);
-    win16::ResetUser();
-    Log().clear();
+    Restart();
 }
 
 void UserTest::Restart() {
