@@ -91,7 +91,7 @@ void MenuBar(Canvas& canvas, const Window& w) {
     for (int i = 0; i < static_cast<int>(w.menu->count); ++i) {
         int col = MenuItemColumn(w, i);
         if (i == w.menu_selected) {
-            canvas.text(col, row, MenuItemLabel(w, i, nullptr), CellRole::MenuSelected);
+            canvas.text(col, row, MenuItemLabel(w, i), CellRole::MenuSelected);
         } else {
             Label(canvas, col, row, w.menu->items[i].text, CellRole::MenuBar, CellRole::MenuHot);
         }

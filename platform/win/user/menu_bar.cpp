@@ -7,15 +7,15 @@
 
 namespace win16 {
 
-std::string MenuItemLabel(const Window& w, int index, int* hot) {
-    return StripMnemonic(w.menu->items[index].text, hot);
+std::string MenuItemLabel(const Window& w, int index) {
+    return StripMnemonic(w.menu->items[index].text, nullptr);
 }
 
 // Items start one cell in from the left and stand two cells apart.
 int MenuItemColumn(const Window& w, int index) {
     int col = w.rect.col + 1;
     for (int i = 0; i < index; ++i)
-        col += static_cast<int>(MenuItemLabel(w, i, nullptr).size()) + 2;
+        col += static_cast<int>(MenuItemLabel(w, i).size()) + 2;
     return col;
 }
 
@@ -24,7 +24,7 @@ int MenuItemAt(const Window& w, int col) {
         return -1;
     for (int i = 0; i < static_cast<int>(w.menu->count); ++i) {
         int start = MenuItemColumn(w, i);
-        int width = static_cast<int>(MenuItemLabel(w, i, nullptr).size());
+        int width = static_cast<int>(MenuItemLabel(w, i).size());
         if (col >= start && col < start + width)
             return i;
     }

@@ -191,7 +191,7 @@ void RunMenuBarFromKeyboard(HWND hwnd);
 bool MenuBarMnemonic(HWND hwnd, char letter);
 int MenuItemAt(const Window& w, int col);
 int MenuItemColumn(const Window& w, int index);
-std::string MenuItemLabel(const Window& w, int index, int* hot);
+std::string MenuItemLabel(const Window& w, int index);
 void TrackScrollBar(HWND hwnd, int col, int row);
 int ThumbRow(const Window& w);
 
