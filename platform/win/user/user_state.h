@@ -63,7 +63,6 @@ struct DialogState {
 struct Window {
     HWND handle = 0;
     WindowKind kind = WindowKind::Plain;
-    std::string class_name;
     WINDOWPROC proc = nullptr;
     DWORD style = 0;
     HWND parent = 0; // child windows

@@ -97,7 +97,6 @@ HWND CreateWindowAt(const WindowClassEntry& cls, const char* text, DWORD style,
     Window& w = *owned;
     w.handle = NewHandle();
     w.kind = cls.kind;
-    w.class_name = cls.name;
     w.proc = cls.proc;
     w.style = style;
     w.parent = IsChildStyle(style) ? parent : 0;
