@@ -123,7 +123,8 @@ HostFiles::Place HostFiles::resolve(const std::string& name, NameUse use) {
         if (part == ".")
             continue;
         if (part == "..") {
-            if (dn.rooted && dir == root_)
+            // The drive root has no parent, however the name came to it.
+            if (dir == root_)
                 throw Failure(76);
             dir = parent_of(dir);
             continue;

@@ -105,6 +105,22 @@ TEST_F(HostFilesTest, RelativeNamesUseTheWorkingDirectory) {
     EXPECT_EQ(read_all(f, "\\work\\LIST.TXT"), "list");
 }
 
+TEST_F(HostFilesTest, NoNameLeadsAboveTheDriveRoot) {
+    put("LIST.TXT", "outside the drive");
+    const std::string drive = (root_ / "zeb").string();
+    for (const std::string& cwd : {drive, drive + "/mail"}) {
+        SCOPED_TRACE(cwd);
+        dos::HostFiles f(drive, cwd);
+        const std::string up = cwd == drive ? "..\\LIST.TXT" : "..\\..\\LIST.TXT";
+        EXPECT_EQ(failure_of([&] { f.open_read(up); }), 76);
+        EXPECT_EQ(failure_of([&] { f.open_read("\\..\\LIST.TXT"); }), 76);
+        EXPECT_EQ(failure_of([&] { f.remove(up); }), 53);
+        EXPECT_EQ(failure_of([&] { f.rename(up, "\\taken.txt"); }), 76);
+    }
+    EXPECT_EQ(get("LIST.TXT"), "outside the drive");
+    EXPECT_FALSE(fs::exists(root_ / "zeb/taken.txt"));
+}
+
 TEST_F(HostFilesTest, FailureNumbers) {
     put("zeb/plain.txt", "p");
     put("zeb/ro.txt", "r");
