@@ -9,7 +9,7 @@ RoleStyle ColourStyle(CellRole role, int colours) {
     // dark blue active caption and highlight.  With eight colours there is no
     // bright white background, so grey parts take cyan to stay apart.
     const bool bright = colours >= 16;
-    const short paper = bright ? 15 : COLOR_WHITE;
+    const short white = bright ? 15 : COLOR_WHITE; // bright white where there is one
     const short grey = bright ? COLOR_WHITE : COLOR_CYAN;
     switch (role) {
     case CellRole::Desktop:
@@ -19,28 +19,25 @@ RoleStyle ColourStyle(CellRole role, int colours) {
     case CellRole::Frame:
     case CellRole::MenuBar:
     case CellRole::MenuHot:
-        return {COLOR_BLACK, paper, false, false, false};
+    case CellRole::CaptionInactive:
+        return {COLOR_BLACK, white, false, false, false};
     case CellRole::Selection:
     case CellRole::MenuSelected:
-        return {bright ? short(15) : short(COLOR_WHITE), COLOR_BLUE, true, false, false};
     case CellRole::Caption:
-        return {bright ? short(15) : short(COLOR_WHITE), COLOR_BLUE, true, false, false};
-    case CellRole::CaptionInactive:
-        return {COLOR_BLACK, paper, false, false, false};
+    case CellRole::InfoIcon:
+        return {white, COLOR_BLUE, true, false, false};
     case CellRole::CaptionButton:
     case CellRole::Button:
     case CellRole::ScrollThumb:
         return {COLOR_BLACK, grey, false, false, false};
     case CellRole::ButtonFocus:
-        return {bright ? short(15) : short(COLOR_WHITE), COLOR_BLACK, true, false, false};
+        return {white, COLOR_BLACK, true, false, false};
     case CellRole::ScrollBar:
-        return {bright ? short(8) : short(COLOR_BLACK), paper, false, false, false};
+        return {bright ? short(8) : short(COLOR_BLACK), white, false, false, false};
     case CellRole::StopIcon:
-        return {bright ? short(15) : short(COLOR_WHITE), COLOR_RED, true, false, false};
-    case CellRole::InfoIcon:
-        return {bright ? short(15) : short(COLOR_WHITE), COLOR_BLUE, true, false, false};
+        return {white, COLOR_RED, true, false, false};
     }
-    return {COLOR_BLACK, paper, false, false, false};
+    return {COLOR_BLACK, white, false, false, false};
 }
 
 RoleStyle MonochromeStyle(CellRole role) {
