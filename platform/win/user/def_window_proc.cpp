@@ -58,7 +58,7 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam
     case WM_SYSKEYDOWN:
         if (w->parent)
             return SendMessage(TopLevelOf(hWnd), wMsg, wParam, lParam);
-        if (wParam == VK_F4 && (static_cast<DWORD>(lParam) & (1u << 29)))
+        if (wParam == VK_F4 && AltWasDown(lParam))
             SendMessage(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         else if (wParam == VK_F10)
             SendMessage(hWnd, WM_SYSCOMMAND, SC_KEYMENU, 0);

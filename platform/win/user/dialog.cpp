@@ -97,7 +97,6 @@ bool DialogMessage(HWND dialog, const MSG& msg) {
     Window* focus = LookupWindow(User().focus);
     if (focus && !IsInside(focus->handle, dialog))
         focus = nullptr;
-    bool alt = (static_cast<DWORD>(msg.lParam) & (1u << 29)) != 0;
     switch (msg.wParam) {
     case VK_TAB:
         MoveFocus(dialog, GetKeyState(VK_SHIFT) < 0);
@@ -118,14 +117,14 @@ bool DialogMessage(HWND dialog, const MSG& msg) {
             Press(dialog, *focus);
         return true;
     case VK_F4:
-        if (!alt)
+        if (!AltWasDown(msg.lParam))
             return false;
         SendMessage(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
         return true;
     default:
         break;
     }
-    unsigned char ch = static_cast<unsigned char>((static_cast<DWORD>(msg.lParam) >> 16) & 0xFF);
+    unsigned char ch = KeyCharOf(msg.lParam);
     if (ch > ' ') {
         char letter = MnemonicOf(std::string("&") + static_cast<char>(ch));
         if (HWND button = ControlWithMnemonic(*d, letter)) {

@@ -11,10 +11,12 @@ namespace {
 
 // Our key messages carry the character of the key in the scan-code byte of
 // lParam (bits 16-23); bit 29 is set while Alt is down, as in Windows.
+constexpr DWORD kAltBit = 1u << 29;
+
 LONG KeyData(unsigned char ch, bool alt) {
     DWORD data = 1u | (static_cast<DWORD>(ch) << 16);
     if (alt)
-        data |= 1u << 29;
+        data |= kAltBit;
     return LONG(static_cast<std::int32_t>(data));
 }
 
@@ -178,6 +180,14 @@ void QueueWheel(WPARAM code, const InputEvent& event) {
 
 } // namespace
 
+unsigned char KeyCharOf(LPARAM lParam) {
+    return static_cast<unsigned char>((static_cast<DWORD>(lParam) >> 16) & 0xFF);
+}
+
+bool AltWasDown(LPARAM lParam) {
+    return (static_cast<DWORD>(lParam) & kAltBit) != 0;
+}
+
 void QueueInput(const InputEvent& event) {
     switch (event.kind) {
     case InputEvent::Kind::Key: {
@@ -302,7 +312,7 @@ BOOL FAR PASCAL GetMessage(LPMSG lpMsg, HWND, WORD, WORD) {
 BOOL FAR PASCAL TranslateMessage(const MSG FAR* lpMsg) {
     if (!lpMsg || (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN))
         return FALSE;
-    unsigned char ch = static_cast<unsigned char>((static_cast<DWORD>(lpMsg->lParam) >> 16) & 0xFF);
+    unsigned char ch = KeyCharOf(lpMsg->lParam);
     if (ch == 0)
         return FALSE;
     PostMessage(lpMsg->hwnd, lpMsg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, ch,

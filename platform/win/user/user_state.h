@@ -157,6 +157,11 @@ bool FetchMessage(MSG* msg, bool stop_at_quit);
 // Turns an input event into input messages in the queue.
 void QueueInput(const InputEvent& event);
 
+// What our key messages carry in lParam: the character of the key (0 for
+// none) and whether Alt was down.
+unsigned char KeyCharOf(LPARAM lParam);
+bool AltWasDown(LPARAM lParam);
+
 // Text of a menu item or button without its '&' marks, and the mnemonic
 // letter's position in that text (-1 for none).
 std::string StripMnemonic(const std::string& text, int* hot);
