@@ -1,5 +1,5 @@
 // The program's one data area: everything diredit keeps between messages.
-// Every item is 16 bits wide, as in the original Windows 3.0 program.
+// Every item is a 16-bit Win16 value: a handle, a short or a BOOL.
 #ifndef DIREDIT_DATOS_H
 #define DIREDIT_DATOS_H
 
