@@ -91,7 +91,7 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam
             break;
         case HTMENU:
             if (int index = MenuItemAt(*w, LOWORD(lParam)); index >= 0)
-                PostMessage(hWnd, WM_COMMAND, w->menu->items[index].id, 0);
+                ChooseMenuItem(hWnd, *w, index);
             break;
         default:
             break;

@@ -31,11 +31,12 @@ int MenuItemAt(const Window& w, int col) {
     return -1;
 }
 
-namespace {
-
-void Choose(HWND hwnd, const Window& w, int index) {
+// The choice reaches the window procedure as a posted WM_COMMAND.
+void ChooseMenuItem(HWND hwnd, const Window& w, int index) {
     PostMessage(hwnd, WM_COMMAND, w.menu->items[index].id, 0);
 }
+
+namespace {
 
 int ItemWithMnemonic(const Window& w, char letter) {
     char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
@@ -54,7 +55,7 @@ bool MenuBarMnemonic(HWND hwnd, char letter) {
     int index = ItemWithMnemonic(*w, letter);
     if (index < 0)
         return false;
-    Choose(hwnd, *w, index);
+    ChooseMenuItem(hwnd, *w, index);
     return true;
 }
 
@@ -104,7 +105,7 @@ void RunMenuBarFromKeyboard(HWND hwnd) {
     w->menu_selected = -1;
     Invalidate();
     if (chosen >= 0)
-        Choose(hwnd, *w, chosen);
+        ChooseMenuItem(hwnd, *w, chosen);
 }
 
 } // namespace win16

@@ -194,6 +194,7 @@ int MessageBoxIconWidth(WORD type);
 void RunMenuBarFromKeyboard(HWND hwnd);
 bool MenuBarMnemonic(HWND hwnd, char letter);
 int MenuItemAt(const Window& w, int col);
+void ChooseMenuItem(HWND hwnd, const Window& w, int index);
 int MenuItemColumn(const Window& w, int index);
 std::string MenuItemLabel(const Window& w, int index);
 void TrackScrollBar(HWND hwnd, int col, int row);
