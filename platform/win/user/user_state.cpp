@@ -28,11 +28,11 @@ void ResetUser() {
 
 void RegisterBuiltInClasses() {
     UserState& state = Fresh();
-    state.classes.push_back({"listbox", ListBoxProc, 0, 0, "", WindowKind::ListBox});
-    state.classes.push_back({"button", ButtonProc, 0, 0, "", WindowKind::Button});
-    state.classes.push_back({"static", StaticProc, 0, 0, "", WindowKind::Static});
-    state.classes.push_back({"#dialog", DialogWindowProc, 0, 0, "", WindowKind::Dialog});
-    state.classes.push_back({"#messagebox", MessageBoxProc, 0, 0, "", WindowKind::MessageBox});
+    state.classes.push_back({"listbox", ListBoxProc, 0, "", WindowKind::ListBox});
+    state.classes.push_back({"button", ButtonProc, 0, "", WindowKind::Button});
+    state.classes.push_back({"static", StaticProc, 0, "", WindowKind::Static});
+    state.classes.push_back({"#dialog", DialogWindowProc, 0, "", WindowKind::Dialog});
+    state.classes.push_back({"#messagebox", MessageBoxProc, 0, "", WindowKind::MessageBox});
 }
 
 const WindowClassEntry* FindClass(const char* name) {

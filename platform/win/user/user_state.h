@@ -90,7 +90,6 @@ struct Window {
 struct WindowClassEntry {
     std::string name;
     WINDOWPROC proc = nullptr;
-    WORD style = 0;
     HINSTANCE instance = 0;
     std::string menu_name;
     WindowKind kind = WindowKind::Plain;

@@ -139,7 +139,6 @@ BOOL FAR PASCAL RegisterClass(const WNDCLASS FAR* lpWndClass) {
     WindowClassEntry cls;
     cls.name = lpWndClass->lpszClassName;
     cls.proc = lpWndClass->lpfnWndProc;
-    cls.style = lpWndClass->style;
     cls.instance = lpWndClass->hInstance;
     if (lpWndClass->lpszMenuName &&
         reinterpret_cast<std::uintptr_t>(lpWndClass->lpszMenuName) > 0xFFFF)
