@@ -148,9 +148,7 @@ void Button(Canvas& canvas, const Window& w) {
     bool focused = User().focus == w.handle;
     CellRole role = focused ? CellRole::ButtonFocus : CellRole::Button;
     int row = w.rect.row + (w.rect.height - 1) / 2;
-    int hot;
-    std::string plain = StripMnemonic(w.text, &hot);
-    int len = static_cast<int>(plain.size());
+    int len = static_cast<int>(StripMnemonic(w.text, nullptr).size());
     canvas.fill(CellRect{w.rect.col, row, w.rect.width, 1}, ' ', role);
     if (w.rect.width >= len + 2) {
         bool is_default = (w.style & 0x0F) == BS_DEFPUSHBUTTON;
