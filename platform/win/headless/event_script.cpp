@@ -82,14 +82,6 @@ bool ReadNumbers(std::istringstream& in, int* numbers, int count) {
     return !(in >> extra);
 }
 
-InputEvent Mouse(InputEvent::Kind kind, int col, int row) {
-    InputEvent event;
-    event.kind = kind;
-    event.col = col;
-    event.row = row;
-    return event;
-}
-
 } // namespace
 
 ScriptLine ParseScriptLine(const std::string& line, std::vector<InputEvent>& events) {
@@ -102,16 +94,16 @@ ScriptLine ParseScriptLine(const std::string& line, std::vector<InputEvent>& eve
     if (strcasecmp(word.c_str(), "click") == 0) {
         if (!ReadNumbers(in, n, 2))
             return ScriptLine::Bad;
-        events.push_back(Mouse(InputEvent::Kind::MouseDown, n[0], n[1]));
-        events.push_back(Mouse(InputEvent::Kind::MouseUp, n[0], n[1]));
+        events.push_back(MouseEventAt(InputEvent::Kind::MouseDown, n[0], n[1]));
+        events.push_back(MouseEventAt(InputEvent::Kind::MouseUp, n[0], n[1]));
         return ScriptLine::Events;
     }
     if (strcasecmp(word.c_str(), "drag") == 0) {
         if (!ReadNumbers(in, n, 4))
             return ScriptLine::Bad;
-        events.push_back(Mouse(InputEvent::Kind::MouseDown, n[0], n[1]));
-        events.push_back(Mouse(InputEvent::Kind::MouseMove, n[2], n[3]));
-        events.push_back(Mouse(InputEvent::Kind::MouseUp, n[2], n[3]));
+        events.push_back(MouseEventAt(InputEvent::Kind::MouseDown, n[0], n[1]));
+        events.push_back(MouseEventAt(InputEvent::Kind::MouseMove, n[2], n[3]));
+        events.push_back(MouseEventAt(InputEvent::Kind::MouseUp, n[2], n[3]));
         return ScriptLine::Events;
     }
     std::string extra;

@@ -57,6 +57,15 @@ struct InputEvent {
     int height = 0;
 };
 
+// A mouse event at a cell, as both back ends report one.
+inline InputEvent MouseEventAt(InputEvent::Kind kind, int col, int row) {
+    InputEvent event;
+    event.kind = kind;
+    event.col = col;
+    event.row = row;
+    return event;
+}
+
 class Backend {
   public:
     virtual ~Backend() = default;

@@ -84,14 +84,6 @@ InputEvent KeyEvent(Key key, bool alt = false, bool ctrl = false, bool shift = f
     return event;
 }
 
-InputEvent MouseEvent(InputEvent::Kind kind, int col, int row) {
-    InputEvent event;
-    event.kind = kind;
-    event.col = col;
-    event.row = row;
-    return event;
-}
-
 // What one cell shows: its character and its look (role, plus the mnemonic mark).
 struct Shown {
     unsigned char ch = 0;
@@ -351,22 +343,22 @@ class TerminalBackend : public Backend {
         using Kind = InputEvent::Kind;
         mmask_t state = mouse.bstate;
         if (state & BUTTON4_PRESSED) {
-            event = MouseEvent(Kind::WheelUp, mouse.x, mouse.y);
+            event = MouseEventAt(Kind::WheelUp, mouse.x, mouse.y);
         } else if (state & BUTTON5_PRESSED) {
-            event = MouseEvent(Kind::WheelDown, mouse.x, mouse.y);
+            event = MouseEventAt(Kind::WheelDown, mouse.x, mouse.y);
         } else if (state & BUTTON1_RELEASED) {
             button_down_ = false;
-            event = MouseEvent(Kind::MouseUp, mouse.x, mouse.y);
+            event = MouseEventAt(Kind::MouseUp, mouse.x, mouse.y);
         } else if (state & (BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON1_TRIPLE_CLICKED)) {
-            event = MouseEvent(Kind::MouseDown, mouse.x, mouse.y);
-            pending_.push_back(MouseEvent(Kind::MouseUp, mouse.x, mouse.y));
+            event = MouseEventAt(Kind::MouseDown, mouse.x, mouse.y);
+            pending_.push_back(MouseEventAt(Kind::MouseUp, mouse.x, mouse.y));
         } else if (state & REPORT_MOUSE_POSITION) {
             if (!button_down_)
                 return false;
-            event = MouseEvent(Kind::MouseMove, mouse.x, mouse.y);
+            event = MouseEventAt(Kind::MouseMove, mouse.x, mouse.y);
         } else if (state & BUTTON1_PRESSED) {
             button_down_ = true;
-            event = MouseEvent(Kind::MouseDown, mouse.x, mouse.y);
+            event = MouseEventAt(Kind::MouseDown, mouse.x, mouse.y);
         } else {
             return false; // other buttons
         }
