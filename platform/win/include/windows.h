@@ -41,7 +41,7 @@ struct LONG {
 
     LONG() = default;
     template <typename T>
-        requires std::is_integral_v<T> || std::is_enum_v<T>
+    requires std::is_integral_v<T> || std::is_enum_v<T>
     constexpr LONG(T v) : value(static_cast<std::int32_t>(v)) {}
     LONG(const void* pointer); // far pointer of an address; 0 for a null pointer
     constexpr operator std::int32_t() const { return value; }
@@ -137,6 +137,7 @@ typedef struct tagOFSTRUCT {
 #define WM_ERASEBKGND 0x0014
 #define WM_SHOWWINDOW 0x0018
 #define WM_NCDESTROY 0x0082
+#define WM_GETDLGCODE 0x0087
 #define WM_NCLBUTTONDOWN 0x00A1
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
@@ -255,6 +256,17 @@ typedef struct tagOFSTRUCT {
 #define SS_RIGHT 0x02L
 #define SS_ICON 0x03L
 #define SS_NOPREFIX 0x80L
+
+// What a control answers to WM_GETDLGCODE
+#define DLGC_WANTARROWS 0x0001
+#define DLGC_WANTTAB 0x0002
+#define DLGC_WANTALLKEYS 0x0004
+#define DLGC_DEFPUSHBUTTON 0x0010
+#define DLGC_UNDEFPUSHBUTTON 0x0020
+#define DLGC_RADIOBUTTON 0x0040
+#define DLGC_WANTCHARS 0x0080
+#define DLGC_STATIC 0x0100
+#define DLGC_BUTTON 0x2000
 
 // Message boxes
 #define MB_OK 0x0000

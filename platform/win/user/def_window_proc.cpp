@@ -1,6 +1,8 @@
 // The default work for messages a window procedure does not handle.
 #include <algorithm>
 
+#include "user/menu_bar.h"
+#include "user/scroll_bar.h"
 #include "user/user_state.h"
 
 using namespace win16;
@@ -12,10 +14,11 @@ bool IsNavigationKey(WPARAM vk) {
 }
 
 // Our convention for a top-level window whose list box has not been given the
-// focus yet: the list box still answers the arrow keys.
+// focus yet: the child that wants the arrow keys still gets them.
 HWND FirstListBoxChild(const Window& w) {
     for (HWND child : w.children)
-        if (Window* c = LookupWindow(child); c && c->kind == WindowKind::ListBox && c->visible)
+        if (Window* c = LookupWindow(child);
+            c && c->visible && (DialogCodeOf(child) & DLGC_WANTARROWS))
             return child;
     return 0;
 }

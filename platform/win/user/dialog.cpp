@@ -2,8 +2,11 @@
 // the keyboard work of the dialog manager (tab order, mnemonics, Enter, Space,
 // Esc, Close) and the modal loop, which ends on EndDialog or on a pending quit
 // request (left for the loop outside).
+#include "user/dialog.h"
+
 #include <algorithm>
 
+#include "user/builtin_classes.h"
 #include "user/user_state.h"
 
 namespace win16 {
@@ -25,6 +28,16 @@ CellRect CentredOver(HWND owner, int width, int height) {
 
 namespace {
 
+struct DialogState : WindowExtra {
+    DIALOGPROC proc = nullptr;
+    bool ended = false;
+    int result = 0;
+};
+
+DialogState* DialogOf(HWND hwnd) {
+    return ExtraOf<DialogState>(LookupWindow(hwnd));
+}
+
 // A template unit is a quarter of a cell across and an eighth of a cell down.
 CellRect ControlCells(const Window& dialog, const ControlResource& c) {
     int left = c.x / 4;
@@ -35,11 +48,10 @@ CellRect ControlCells(const Window& dialog, const ControlResource& c) {
                     std::max(bottom - top, 1)};
 }
 
+// Only a control is asked: the dialog itself may hold the focus.
 bool IsPushButton(const Window* w) {
-    if (!w || w->kind != WindowKind::Button)
-        return false;
-    DWORD type = w->style & 0x0F;
-    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+    return w && w->parent &&
+           (DialogCodeOf(w->handle) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
 }
 
 std::vector<HWND> TabStops(const Window& dialog) {
@@ -72,8 +84,7 @@ void MoveFocus(HWND dialog, bool backwards) {
 
 HWND DefaultButton(const Window& dialog) {
     for (HWND child : dialog.children)
-        if (Window* c = LookupWindow(child);
-            IsPushButton(c) && (c->style & 0x0F) == BS_DEFPUSHBUTTON)
+        if (DialogCodeOf(child) & DLGC_DEFPUSHBUTTON)
             return child;
     return 0;
 }
@@ -137,13 +148,11 @@ bool DialogMessage(HWND dialog, const MSG& msg) {
     return false;
 }
 
-} // namespace
-
 LONG FAR PASCAL DialogWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
-    Window* w = LookupWindow(hWnd);
-    if (!w)
+    DialogState* state = DialogOf(hWnd);
+    if (!state)
         return 0;
-    if (DIALOGPROC proc = w->dialog.proc) {
+    if (DIALOGPROC proc = state->proc) {
         if (BOOL handled = proc(hWnd, static_cast<WORD>(wMsg), wParam, lParam))
             return handled;
     }
@@ -160,6 +169,82 @@ LONG FAR PASCAL DialogWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lPa
     default:
         return DefWindowProc(hWnd, static_cast<WORD>(wMsg), wParam, lParam);
     }
+}
+
+} // namespace
+
+WindowClassEntry DialogClass() {
+    WindowClassEntry cls;
+    cls.name = "#32770";
+    cls.proc = DialogWindowProc;
+    cls.make_extra = MakeExtra<DialogState>;
+    return cls;
+}
+
+int RunModalDialog(const DialogResource& tmpl, HINSTANCE hInstance, HWND hWndParent,
+                   DIALOGPROC proc, PendingQuit on_quit) {
+    const WindowClassEntry* cls = FindClass("#32770");
+    if (!cls)
+        return -1;
+    UserState& state = User();
+    HWND previous_focus = state.focus;
+
+    // The template gives the client area; the frame and caption come around it.
+    int client_w = (tmpl.cx + 3) / 4;
+    int client_h = (tmpl.cy + 7) / 8;
+    CellRect rect = CentredOver(hWndParent, client_w + 2, client_h + 2);
+    DWORD style = (tmpl.style | WS_POPUP) & ~static_cast<DWORD>(WS_CHILD);
+    HWND dialog = CreateWindowAt(*cls, tmpl.caption, style, rect, 0, hWndParent, 0, hInstance);
+    Window* d = LookupWindow(dialog);
+    if (!d)
+        return -1;
+    DialogOf(dialog)->proc = proc;
+    for (std::size_t i = 0; i < tmpl.count; ++i) {
+        const ControlResource& c = tmpl.controls[i];
+        const WindowClassEntry* control_class = FindClass(c.class_name);
+        if (!control_class || !(d = LookupWindow(dialog)))
+            continue;
+        CreateWindowAt(*control_class, c.text, c.style | WS_CHILD, ControlCells(*d, c), dialog, 0,
+                       c.id, hInstance);
+    }
+    if (!(d = LookupWindow(dialog)))
+        return -1;
+    std::vector<HWND> stops = TabStops(*d);
+    HWND first = stops.empty() ? 0 : stops.front();
+    state.modal.push_back(dialog);
+    d->visible = true;
+    Invalidate();
+
+    // TRUE from WM_INITDIALOG puts the focus on the first tab stop; with FALSE
+    // the procedure is trusted to have set it, and if it did not the dialog
+    // itself holds the focus, so that no button is focused.
+    LONG init = SendMessage(dialog, WM_INITDIALOG, first, 0);
+    if (DialogState* s = DialogOf(dialog); s && !s->ended) {
+        if (init && first)
+            SetFocus(first);
+        else if (!state.focus || !IsInside(state.focus, dialog))
+            SetFocus(dialog);
+    }
+
+    for (DialogState* s; (s = DialogOf(dialog)) && !s->ended;) {
+        MSG msg;
+        if (!FetchMessage(&msg, on_quit == PendingQuit::EndsDialog))
+            break; // a quit request is pending: it ends this loop and stays for the outer one
+        if (DialogMessage(dialog, msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+
+    int result = 0;
+    if (DialogState* s = DialogOf(dialog)) {
+        result = s->ended ? s->result : 0;
+        std::erase(state.modal, dialog);
+        DestroyWindow(dialog);
+    }
+    if (LookupWindow(previous_focus))
+        SetFocus(previous_focus);
+    return result;
 }
 
 } // namespace win16
@@ -180,76 +265,18 @@ void FAR PASCAL FreeProcInstance(FARPROC) {}
 int FAR PASCAL DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
                          FARPROC lpDialogFunc) {
     const DialogResource* tmpl = FindDialogResource(lpTemplateName);
-    const WindowClassEntry* cls = FindClass("#dialog");
-    if (!tmpl || !cls)
+    if (!tmpl)
         return -1;
-    UserState& state = User();
-    HWND previous_focus = state.focus;
-
-    // The template gives the client area; the frame and caption come around it.
-    int client_w = (tmpl->cx + 3) / 4;
-    int client_h = (tmpl->cy + 7) / 8;
-    CellRect rect = CentredOver(hWndParent, client_w + 2, client_h + 2);
-    DWORD style = (tmpl->style | WS_POPUP) & ~static_cast<DWORD>(WS_CHILD);
-    HWND dialog = CreateWindowAt(*cls, tmpl->caption, style, rect, 0, hWndParent, 0, hInstance);
-    Window* d = LookupWindow(dialog);
-    if (!d)
-        return -1;
-    d->dialog.proc = reinterpret_cast<DIALOGPROC>(lpDialogFunc);
-    for (std::size_t i = 0; i < tmpl->count; ++i) {
-        const ControlResource& c = tmpl->controls[i];
-        const WindowClassEntry* control_class = FindClass(c.class_name);
-        if (!control_class || !(d = LookupWindow(dialog)))
-            continue;
-        CreateWindowAt(*control_class, c.text, c.style | WS_CHILD, ControlCells(*d, c), dialog, 0,
-                       c.id, hInstance);
-    }
-    if (!(d = LookupWindow(dialog)))
-        return -1;
-    std::vector<HWND> stops = TabStops(*d);
-    HWND first = stops.empty() ? 0 : stops.front();
-    state.modal.push_back(dialog);
-    d->visible = true;
-    Invalidate();
-
-    // TRUE from WM_INITDIALOG puts the focus on the first tab stop; with FALSE
-    // the procedure is trusted to have set it, and if it did not the dialog
-    // itself holds the focus, so that no button is focused.
-    LONG init = SendMessage(dialog, WM_INITDIALOG, first, 0);
-    if ((d = LookupWindow(dialog)) && !d->dialog.ended) {
-        if (init && first)
-            SetFocus(first);
-        else if (!state.focus || !IsInside(state.focus, dialog))
-            SetFocus(dialog);
-    }
-
-    while ((d = LookupWindow(dialog)) && !d->dialog.ended) {
-        MSG msg;
-        if (!FetchMessage(&msg, true))
-            break; // a quit request is pending: it ends this loop and stays for the outer one
-        if (DialogMessage(dialog, msg))
-            continue;
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-
-    int result = 0;
-    if ((d = LookupWindow(dialog))) {
-        result = d->dialog.ended ? d->dialog.result : 0;
-        std::erase(state.modal, dialog);
-        DestroyWindow(dialog);
-    }
-    if (LookupWindow(previous_focus))
-        SetFocus(previous_focus);
-    return result;
+    return RunModalDialog(*tmpl, hInstance, hWndParent, reinterpret_cast<DIALOGPROC>(lpDialogFunc),
+                          PendingQuit::EndsDialog);
 }
 
 void FAR PASCAL EndDialog(HWND hDlg, int nResult) {
-    Window* d = LookupWindow(hDlg);
-    if (!d || d->kind != WindowKind::Dialog || d->dialog.ended)
+    DialogState* d = DialogOf(hDlg);
+    if (!d || d->ended)
         return;
-    d->dialog.ended = true;
-    d->dialog.result = nResult;
+    d->ended = true;
+    d->result = nResult;
 }
 
 HWND FAR PASCAL GetDlgItem(HWND hDlg, int nIDDlgItem) {

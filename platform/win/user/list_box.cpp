@@ -3,18 +3,35 @@
 #include <algorithm>
 #include <cstring>
 
+#include "user/builtin_classes.h"
+#include "user/canvas.h"
 #include "user/user_state.h"
 
 namespace win16 {
 
 namespace {
 
+struct ListBoxState : WindowExtra {
+    std::vector<std::string> rows;
+    int selection = -1;
+    int top = 0;
+    bool redraw = true;
+    // What the screen shows while redrawing is off.
+    std::vector<std::string> frozen_rows;
+    int frozen_selection = -1;
+    int frozen_top = 0;
+};
+
 int VisibleRows(const Window& w) {
     return std::max(w.client.height, 1);
 }
 
+ListBoxState& ListOf(Window& w) {
+    return *ExtraOf<ListBoxState>(&w);
+}
+
 void ShowSelection(Window& w) {
-    ListBoxState& list = w.list;
+    ListBoxState& list = ListOf(w);
     if (list.selection < 0)
         return;
     if (list.selection < list.top)
@@ -24,14 +41,14 @@ void ShowSelection(Window& w) {
 }
 
 void Changed(Window& w) {
-    if (w.list.redraw)
+    if (ListOf(w).redraw)
         Invalidate();
 }
 
 void Select(HWND hwnd, Window& w, int row) {
-    if (row == w.list.selection)
+    if (row == ListOf(w).selection)
         return;
-    w.list.selection = row;
+    ListOf(w).selection = row;
     ShowSelection(w);
     Changed(w);
     if (w.style & LBS_NOTIFY)
@@ -42,13 +59,30 @@ const char* TextOf(LPARAM lParam) {
     return static_cast<const char*>(FarPointer(lParam));
 }
 
-} // namespace
+void PaintListBox(Canvas& parent_client, const Window& w, const Window&, CellRole) {
+    Canvas canvas = parent_client.inside(w.rect);
+    const ListBoxState& list = *ExtraOf<ListBoxState>(w);
+    const std::vector<std::string>& rows = list.redraw ? list.rows : list.frozen_rows;
+    int selection = list.redraw ? list.selection : list.frozen_selection;
+    int top = list.redraw ? list.top : list.frozen_top;
+    canvas.fill(w.client, ' ', CellRole::Window);
+    for (int r = 0; r < w.client.height; ++r) {
+        int index = top + r;
+        if (index >= static_cast<int>(rows.size()))
+            break;
+        CellRole role = index == selection ? CellRole::Selection : CellRole::Window;
+        if (role == CellRole::Selection)
+            canvas.fill(CellRect{w.client.col, w.client.row + r, w.client.width, 1}, ' ', role);
+        canvas.text(w.client.col, w.client.row + r, rows[index], role);
+    }
+}
 
 LONG FAR PASCAL ListBoxProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
     Window* w = LookupWindow(hWnd);
-    if (!w)
+    ListBoxState* state = ExtraOf<ListBoxState>(w);
+    if (!state)
         return 0;
-    ListBoxState& list = w->list;
+    ListBoxState& list = *state;
     int count = static_cast<int>(list.rows.size());
     int index = static_cast<short>(wParam);
     switch (wMsg) {
@@ -123,6 +157,8 @@ LONG FAR PASCAL ListBoxProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
             Invalidate();
         }
         return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYDOWN:
         if (count == 0)
             return 0;
@@ -146,14 +182,25 @@ LONG FAR PASCAL ListBoxProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
         SetFocus(hWnd);
         if (!(w = LookupWindow(hWnd)))
             return 0;
-        int row = w->list.top + HIWORD(lParam);
-        if (row < static_cast<int>(w->list.rows.size()))
+        int row = ListOf(*w).top + HIWORD(lParam);
+        if (row < static_cast<int>(ListOf(*w).rows.size()))
             Select(hWnd, *w, row);
         return 0;
     }
     default:
         return DefWindowProc(hWnd, wMsg, wParam, lParam);
     }
+}
+
+} // namespace
+
+WindowClassEntry ListBoxClass() {
+    WindowClassEntry cls;
+    cls.name = "listbox";
+    cls.proc = ListBoxProc;
+    cls.paint = PaintListBox;
+    cls.make_extra = MakeExtra<ListBoxState>;
+    return cls;
 }
 
 } // namespace win16

@@ -1,11 +1,18 @@
-// The menu bar of a top-level window: item layout, mnemonics, and the
-// keyboard mode that F10 starts (arrows move, Enter chooses, Esc leaves).
+// The menu bar of a top-level window: item layout and painting, mnemonics,
+// and the keyboard mode that F10 starts (arrows move, Enter chooses, Esc
+// leaves).
+#include "user/menu_bar.h"
+
 #include <cctype>
 
 #include "screen/backend.h"
+#include "user/canvas.h"
+#include "user/nonclient.h"
 #include "user/user_state.h"
 
 namespace win16 {
+
+namespace {
 
 std::string MenuItemLabel(const Window& w, int index) {
     return StripMnemonic(w.menu->items[index].text, nullptr);
@@ -17,6 +24,29 @@ int MenuItemColumn(const Window& w, int index) {
     for (int i = 0; i < index; ++i)
         col += static_cast<int>(MenuItemLabel(w, i).size()) + 2;
     return col;
+}
+
+int ItemWithMnemonic(const Window& w, char letter) {
+    char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    for (int i = 0; i < static_cast<int>(w.menu->count); ++i)
+        if (wanted && MnemonicOf(w.menu->items[i].text) == wanted)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+void PaintMenuBar(Canvas& canvas, const Window& w) {
+    int row = MenuBarRow(w);
+    canvas.fill(CellRect{w.rect.col, row, w.rect.width, 1}, ' ', CellRole::MenuBar);
+    for (int i = 0; i < static_cast<int>(w.menu->count); ++i) {
+        int col = MenuItemColumn(w, i);
+        if (i == w.menu_selected) {
+            canvas.text(col, row, MenuItemLabel(w, i), CellRole::MenuSelected);
+        } else {
+            Label(canvas, col, row, w.menu->items[i].text, CellRole::MenuBar, CellRole::MenuHot);
+        }
+    }
 }
 
 int MenuItemAt(const Window& w, int col) {
@@ -35,18 +65,6 @@ int MenuItemAt(const Window& w, int col) {
 void ChooseMenuItem(HWND hwnd, const Window& w, int index) {
     PostMessage(hwnd, WM_COMMAND, w.menu->items[index].id, 0);
 }
-
-namespace {
-
-int ItemWithMnemonic(const Window& w, char letter) {
-    char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-    for (int i = 0; i < static_cast<int>(w.menu->count); ++i)
-        if (wanted && MnemonicOf(w.menu->items[i].text) == wanted)
-            return i;
-    return -1;
-}
-
-} // namespace
 
 bool MenuBarMnemonic(HWND hwnd, char letter) {
     Window* w = LookupWindow(hwnd);
@@ -70,7 +88,7 @@ void RunMenuBarFromKeyboard(HWND hwnd) {
     for (bool done = false; !done;) {
         InputEvent event = WaitForInput();
         if (event.kind == InputEvent::Kind::MouseDown) {
-            chosen = event.row == w->client.row - 1 ? MenuItemAt(*w, event.col) : -1;
+            chosen = event.row == MenuBarRow(*w) ? MenuItemAt(*w, event.col) : -1;
             done = true;
             continue;
         }

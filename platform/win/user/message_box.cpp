@@ -1,8 +1,14 @@
-// MessageBox: a framed box sized to its text, centred over its owner, with an
-// optional icon and one OK button.  It returns only when the user closes it,
-// also while a quit request is pending.
+// MessageBox: a dialog template made at run time, sized to its text and
+// centred over its owner, with an optional icon and one OK button, run by the
+// dialog's modal loop.  It returns only when the user closes it, also while a
+// quit request is pending.
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
 
+#include "user/dialog.h"
 #include "user/user_state.h"
 
 namespace win16 {
@@ -42,92 +48,101 @@ std::vector<std::string> WrapLines(const std::vector<std::string>& lines, int ro
     return wrapped;
 }
 
-bool ClosesBox(const MSG& msg) {
-    if (msg.message == WM_KEYDOWN)
-        return msg.wParam == VK_RETURN || msg.wParam == VK_SPACE || msg.wParam == VK_ESCAPE;
-    if (msg.message == WM_SYSKEYDOWN)
-        return msg.wParam == VK_F4;
-    if (msg.message == WM_NCLBUTTONDOWN)
-        return msg.wParam == HTSYSMENU;
-    return false;
-}
-
-} // namespace
-
 // The box's icon column: a mark of three cells and two blanks, or nothing.
-int MessageBoxIconWidth(WORD type) {
+int IconWidth(WORD type) {
     return (type & 0x00F0) ? 5 : 0;
 }
 
-LONG FAR PASCAL MessageBoxProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
-    Window* w = LookupWindow(hWnd);
-    if (!w)
-        return 0;
-    if (wMsg == WM_COMMAND && wParam == IDOK) {
-        w->dialog.ended = true;
-        return 0;
+// The system icon of the box's type, by the name the static control shows.
+std::string IconName(WORD type) {
+    LPCSTR icon;
+    switch (type & 0x00F0) {
+    case MB_ICONHAND:
+        icon = IDI_HAND;
+        break;
+    case MB_ICONQUESTION:
+        icon = IDI_QUESTION;
+        break;
+    case MB_ICONEXCLAMATION:
+        icon = IDI_EXCLAMATION;
+        break;
+    default:
+        icon = IDI_ASTERISK;
+        break;
     }
-    if (wMsg == WM_CLOSE) {
-        w->dialog.ended = true;
-        return 0;
-    }
-    return DefWindowProc(hWnd, static_cast<WORD>(wMsg), wParam, lParam);
+    return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(icon));
 }
+
+// OK, Esc, Close and Alt+F4 all close the box with IDOK.
+BOOL FAR PASCAL MessageBoxDialogProc(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM) {
+    if (wMsg == WM_INITDIALOG)
+        return TRUE;
+    if (wMsg == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
+        EndDialog(hDlg, IDOK);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// One control of a template in cells of the box's client area.
+ControlResource Control(const char* cls, const char* text, WORD id, int col, int row, int width,
+                        int height, DWORD style) {
+    return ControlResource{cls,
+                           text,
+                           id,
+                           static_cast<std::int16_t>(col * 4),
+                           static_cast<std::int16_t>(row * 8),
+                           static_cast<std::int16_t>(width * 4),
+                           static_cast<std::int16_t>(height * 8),
+                           static_cast<std::uint32_t>(style | WS_CHILD | WS_VISIBLE)};
+}
+
+} // namespace
 
 } // namespace win16
 
 using namespace win16;
 
 int FAR PASCAL MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, WORD wType) {
-    UserState& state = User();
-    const WindowClassEntry* cls = FindClass("#messagebox");
-    const WindowClassEntry* button = FindClass("button");
-    HWND previous_focus = state.focus;
-
     std::string caption = lpCaption ? lpCaption : "Error"; // as Windows titles a box without one
     int screen_w = ScreenWidth();
     int screen_h = ScreenHeight();
+    int icon_w = IconWidth(wType);
     // Frame and two blank cells each side leave screen_w - 6 cells for icon and text.
-    std::vector<std::string> lines =
-        WrapLines(SplitLines(lpText), screen_w - 6 - MessageBoxIconWidth(wType));
+    std::vector<std::string> lines = WrapLines(SplitLines(lpText), screen_w - 6 - icon_w);
     int text_w = 0;
     for (const std::string& line : lines)
         text_w = std::max(text_w, static_cast<int>(line.size()));
-    int inside_w =
-        std::max({MessageBoxIconWidth(wType) + text_w, 6, static_cast<int>(caption.size()) + 4});
-    int width = inside_w + 6; // frame and two blank cells each side
+    int inside_w = std::max({icon_w + text_w, 6, static_cast<int>(caption.size()) + 4});
     int max_lines = std::max(screen_h - 6, 1);
     if (static_cast<int>(lines.size()) > max_lines)
         lines.resize(max_lines);
-    int height = static_cast<int>(lines.size()) + 5;
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += (i ? "\n" : "") + lines[i];
 
-    CellRect rect = CentredOver(hWndParent, width, height);
-    HWND box =
-        CreateWindowAt(*cls, caption.c_str(), WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, rect,
-                       0, hWndParent, 0, 0);
-    Window* b = LookupWindow(box);
-    b->box_lines = lines;
-    b->box_type = wType;
-    CellRect ok{b->client.col + (b->client.width - 6) / 2, b->client.row + b->client.height - 1, 6,
-                1};
-    HWND ok_button = CreateWindowAt(
-        *button, "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, ok, box, 0, IDOK, 0);
-    state.modal.push_back(box);
-    SetFocus(ok_button);
-
-    while ((b = LookupWindow(box)) && !b->dialog.ended) {
-        MSG msg;
-        FetchMessage(&msg, false); // a pending quit request does not close the box
-        if (IsInside(msg.hwnd, box) && ClosesBox(msg))
-            break;
-        if (IsInside(msg.hwnd, box) && (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN))
-            continue; // no other key does anything in the box
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    std::erase(state.modal, box);
-    DestroyWindow(box);
-    if (LookupWindow(previous_focus))
-        SetFocus(previous_focus);
+    // The box as it will stand on the screen, frame and two blank cells each
+    // side, then its client area in cells.
+    CellRect rect = CentredOver(hWndParent, inside_w + 6, static_cast<int>(lines.size()) + 5);
+    int client_w = rect.width - 2;
+    int client_h = rect.height - 2;
+    std::string icon = IconName(wType);
+    std::vector<ControlResource> controls;
+    if (icon_w)
+        controls.push_back(Control("static", icon.c_str(), 0, 2, 1, 3, 1, SS_ICON));
+    controls.push_back(Control("static", text.c_str(), 0, 2 + icon_w, 1, text_w,
+                               static_cast<int>(lines.size()), SS_LEFT | SS_NOPREFIX));
+    controls.push_back(Control("button", "OK", IDOK, (client_w - 6) / 2, client_h - 1, 6, 1,
+                               WS_TABSTOP | BS_DEFPUSHBUTTON));
+    DialogResource tmpl{"",
+                        WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                        0,
+                        0,
+                        static_cast<std::int16_t>(client_w * 4),
+                        static_cast<std::int16_t>(client_h * 8),
+                        caption.c_str(),
+                        controls.data(),
+                        controls.size()};
+    RunModalDialog(tmpl, 0, hWndParent, MessageBoxDialogProc, PendingQuit::Waits);
     return IDOK;
 }

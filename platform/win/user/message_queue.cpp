@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "screen/backend.h"
+#include "user/nonclient.h"
 #include "user/user_state.h"
 
 namespace win16 {
@@ -129,32 +130,16 @@ void QueueMouseDown(const InputEvent& event) {
     if (top != active)
         SetFocus(top);
     Window* w = LookupWindow(top);
-    LPARAM at = MAKELONG(event.col, event.row);
-    if (w->has_vscroll && w->vscroll_rect.contains(event.col, event.row)) {
-        Queue(top, WM_NCLBUTTONDOWN, HTVSCROLL, at, event);
-        return;
-    }
-    if (w->client.contains(event.col, event.row)) {
+    int hit = NonClientHitTest(*w, event.col, event.row);
+    if (hit == HTCLIENT) {
         HWND target = ChildAt(top, event.col, event.row);
         Window* t = LookupWindow(target);
         User().capture = target;
         Queue(target, WM_LBUTTONDOWN, MK_LBUTTON,
               MAKELONG(event.col - t->client.col, event.row - t->client.row), event);
-        return;
-    }
-    bool caption = (w->style & WS_CAPTION) == WS_CAPTION && event.row == w->rect.row;
-    bool framed = IsFramed(*w);
-    int left = w->rect.col + (framed ? 1 : 0);
-    int right = w->rect.col + w->rect.width - (framed ? 1 : 0);
-    if (caption && (w->style & WS_SYSMENU) && event.col >= left && event.col < left + 3) {
-        Queue(top, WM_NCLBUTTONDOWN, HTSYSMENU, at, event);
-    } else if (caption && (w->style & WS_MINIMIZEBOX) && event.col >= right - 3 &&
-               event.col < right) {
-        Queue(top, WM_NCLBUTTONDOWN, HTMINBUTTON, at, event);
-    } else if (caption) {
-        Queue(top, WM_NCLBUTTONDOWN, HTCAPTION, at, event);
-    } else if (w->menu && event.row == w->client.row - 1) {
-        Queue(top, WM_NCLBUTTONDOWN, HTMENU, at, event);
+    } else if (hit != HTNOWHERE) {
+        Queue(top, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), MAKELONG(event.col, event.row),
+              event);
     }
 }
 

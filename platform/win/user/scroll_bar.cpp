@@ -1,9 +1,13 @@
-// Mouse work on a window's own vertical scroll bar: the arrows step a line,
-// the track above or below the thumb steps a page, and the thumb can be
-// dragged.  Every action ends with SB_ENDSCROLL when the button comes up.
+// A window's own vertical scroll bar: its range and position, its painting,
+// and the mouse work on it: the arrows step a line, the track above or below
+// the thumb steps a page, and the thumb can be dragged.  Every action ends
+// with SB_ENDSCROLL when the button comes up.
+#include "user/scroll_bar.h"
+
 #include <algorithm>
 
 #include "screen/backend.h"
+#include "user/canvas.h"
 #include "user/user_state.h"
 
 namespace win16 {
@@ -24,6 +28,19 @@ int PositionAtRow(const Window& w, int row) {
         return bar.min;
     int offset = std::clamp(row - TrackTop(w), 0, length - 1);
     return bar.min + (offset * (bar.max - bar.min) + (length - 1) / 2) / (length - 1);
+}
+
+// The thumb's row for the position the screen shows.
+int ThumbRow(const Window& w) {
+    const ScrollBarState& bar = w.vscroll;
+    int length = TrackLength(w);
+    int pos = bar.tracking ? bar.track_pos : bar.shown_pos;
+    if (length <= 1 || bar.shown_max <= bar.shown_min)
+        return TrackTop(w);
+    int offset = ((std::clamp(pos, bar.shown_min, bar.shown_max) - bar.shown_min) * (length - 1) +
+                  (bar.shown_max - bar.shown_min) / 2) /
+                 (bar.shown_max - bar.shown_min);
+    return TrackTop(w) + offset;
 }
 
 void Scroll(HWND hwnd, WPARAM code, int pos) {
@@ -48,19 +65,30 @@ InputEvent WaitForButtonUp(HWND hwnd, bool dragging) {
     }
 }
 
+// A scroll-bar position kept within the bar's range, whichever way round the
+// range is given.
+int InRange(const ScrollBarState& bar, int pos) {
+    return std::clamp(pos, std::min(bar.min, bar.max), std::max(bar.min, bar.max));
+}
+
 } // namespace
 
-// The thumb's row for the position the screen shows.
-int ThumbRow(const Window& w) {
-    const ScrollBarState& bar = w.vscroll;
-    int length = TrackLength(w);
-    int pos = bar.tracking ? bar.track_pos : bar.shown_pos;
-    if (length <= 1 || bar.shown_max <= bar.shown_min)
-        return TrackTop(w);
-    int offset = ((std::clamp(pos, bar.shown_min, bar.shown_max) - bar.shown_min) * (length - 1) +
-                  (bar.shown_max - bar.shown_min) / 2) /
-                 (bar.shown_max - bar.shown_min);
-    return TrackTop(w) + offset;
+void ShowScrollBar(ScrollBarState& bar) {
+    bar.shown_min = bar.min;
+    bar.shown_max = bar.max;
+    bar.shown_pos = bar.pos;
+}
+
+void PaintScrollBar(Canvas& canvas, const Window& w) {
+    const CellRect& bar = w.vscroll_rect;
+    if (bar.height <= 0)
+        return;
+    canvas.fill(bar, '.', CellRole::ScrollBar);
+    canvas.put(bar.col, bar.row, '^', CellRole::ScrollThumb);
+    if (bar.height > 1)
+        canvas.put(bar.col, bar.row + bar.height - 1, 'v', CellRole::ScrollThumb);
+    if (bar.height > 2)
+        canvas.put(bar.col, ThumbRow(w), '#', CellRole::ScrollThumb);
 }
 
 void TrackScrollBar(HWND hwnd, int, int row) {
@@ -101,3 +129,47 @@ void TrackScrollBar(HWND hwnd, int, int row) {
 }
 
 } // namespace win16
+
+using namespace win16;
+
+void FAR PASCAL SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw) {
+    Window* w = LookupWindow(hWnd);
+    if (!w || nBar != SB_VERT)
+        return;
+    ScrollBarState& bar = w->vscroll;
+    bar.min = nMinPos;
+    bar.max = nMaxPos;
+    bar.pos = InRange(bar, bar.pos);
+    if (bRedraw) {
+        ShowScrollBar(bar);
+        Invalidate();
+    }
+}
+
+int FAR PASCAL SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw) {
+    Window* w = LookupWindow(hWnd);
+    if (!w || nBar != SB_VERT)
+        return 0;
+    ScrollBarState& bar = w->vscroll;
+    int old = bar.pos;
+    bar.pos = InRange(bar, nPos);
+    if (bRedraw) {
+        ShowScrollBar(bar);
+        Invalidate();
+    }
+    return old;
+}
+
+int FAR PASCAL GetScrollPos(HWND hWnd, int nBar) {
+    Window* w = LookupWindow(hWnd);
+    return w && nBar == SB_VERT ? w->vscroll.pos : 0;
+}
+
+void FAR PASCAL GetScrollRange(HWND hWnd, int nBar, int FAR* lpMinPos, int FAR* lpMaxPos) {
+    Window* w = LookupWindow(hWnd);
+    bool ok = w && nBar == SB_VERT;
+    if (lpMinPos)
+        *lpMinPos = ok ? w->vscroll.min : 0;
+    if (lpMaxPos)
+        *lpMaxPos = ok ? w->vscroll.max : 0;
+}

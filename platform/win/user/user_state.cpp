@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "screen/backend.h"
+#include "user/builtin_classes.h"
 
 namespace win16 {
 
@@ -10,6 +11,12 @@ namespace {
 UserState& Fresh() {
     static UserState state;
     return state;
+}
+
+void RegisterBuiltInClasses() {
+    UserState& state = Fresh();
+    for (WindowClassEntry (*make)() : {ListBoxClass, ButtonClass, StaticClass, DialogClass})
+        state.classes.push_back(make());
 }
 } // namespace
 
@@ -24,15 +31,6 @@ void ResetUser() {
     UserState& state = Fresh();
     state = UserState{};
     RegisterBuiltInClasses();
-}
-
-void RegisterBuiltInClasses() {
-    UserState& state = Fresh();
-    state.classes.push_back({"listbox", ListBoxProc, 0, "", WindowKind::ListBox});
-    state.classes.push_back({"button", ButtonProc, 0, "", WindowKind::Button});
-    state.classes.push_back({"static", StaticProc, 0, "", WindowKind::Static});
-    state.classes.push_back({"#dialog", DialogWindowProc, 0, "", WindowKind::Dialog});
-    state.classes.push_back({"#messagebox", MessageBoxProc, 0, "", WindowKind::MessageBox});
 }
 
 const WindowClassEntry* FindClass(const char* name) {
@@ -103,6 +101,10 @@ std::string StripMnemonic(const std::string& text, int* hot) {
         out.push_back(text[i]);
     }
     return out;
+}
+
+UINT DialogCodeOf(HWND hwnd) {
+    return static_cast<UINT>(static_cast<std::int32_t>(SendMessage(hwnd, WM_GETDLGCODE, 0, 0)));
 }
 
 char MnemonicOf(const std::string& text) {

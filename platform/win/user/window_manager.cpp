@@ -1,9 +1,11 @@
 // Classes and windows: registration, creation with WM_CREATE inside the
 // call, destruction with WM_DESTROY for the window and its children, showing,
-// focus, window words and the window's own vertical scroll bar.
+// focus and window words.
 #include <algorithm>
 #include <cstdint>
 
+#include "user/nonclient.h"
+#include "user/scroll_bar.h"
 #include "user/user_state.h"
 
 namespace win16 {
@@ -14,51 +16,11 @@ bool IsChildStyle(DWORD style) {
     return (style & WS_CHILD) != 0;
 }
 
-// Caption row, menu-bar row, client area and the scroll-bar column of a
-// window whose outer rectangle is known.
-void LayoutWindow(Window& w) {
-    CellRect area = w.rect;
-    if (IsFramed(w)) {
-        area.col += 1;
-        area.width -= 2;
-        area.row += 1; // the top frame row carries the caption
-        area.height -= 2;
-    } else if (!IsChildStyle(w.style) && (w.style & WS_CAPTION) == WS_CAPTION) {
-        area.row += 1;
-        area.height -= 1;
-    }
-    if (w.menu && !IsChildStyle(w.style)) {
-        area.row += 1;
-        area.height -= 1;
-    }
-    w.has_vscroll = (w.style & WS_VSCROLL) != 0;
-    if (w.has_vscroll) {
-        w.vscroll_rect = CellRect{area.col + area.width - 1, area.row, 1, area.height};
-        area.width -= 1;
-    }
-    area.width = std::max(area.width, 0);
-    area.height = std::max(area.height, 0);
-    w.client = area;
-}
-
 HWND NewHandle() {
     UserState& state = User();
     while (state.next_handle == 0 || state.windows.count(state.next_handle))
         ++state.next_handle;
     return state.next_handle++;
-}
-
-// A scroll-bar position kept within the bar's range, whichever way round the
-// range is given.
-int InRange(const ScrollBarState& bar, int pos) {
-    return std::clamp(pos, std::min(bar.min, bar.max), std::max(bar.min, bar.max));
-}
-
-// The screen shows the bar's range and position as they are now.
-void ShowBar(ScrollBarState& bar) {
-    bar.shown_min = bar.min;
-    bar.shown_max = bar.max;
-    bar.shown_pos = bar.pos;
 }
 
 void MoveChildren(Window& w, int dcol, int drow) {
@@ -68,23 +30,18 @@ void MoveChildren(Window& w, int dcol, int drow) {
             continue;
         c->rect.col += dcol;
         c->rect.row += drow;
-        LayoutWindow(*c);
+        LayoutNonClient(*c);
         MoveChildren(*c, dcol, drow);
     }
 }
 
 } // namespace
 
-bool IsFramed(const Window& w) {
-    return !IsChildStyle(w.style) && ((w.style & WS_POPUP) || w.kind == WindowKind::Dialog ||
-                                      w.kind == WindowKind::MessageBox);
-}
-
 void RelayoutMaximized() {
     for (auto& [handle, w] : User().windows) {
         if (!IsChildStyle(w->style) && (w->style & WS_MAXIMIZE)) {
             w->rect = CellRect{0, 0, ScreenWidth(), ScreenHeight()};
-            LayoutWindow(*w);
+            LayoutNonClient(*w);
         }
     }
     Invalidate();
@@ -96,7 +53,7 @@ HWND CreateWindowAt(const WindowClassEntry& cls, const char* text, DWORD style,
     auto owned = std::make_unique<Window>();
     Window& w = *owned;
     w.handle = NewHandle();
-    w.kind = cls.kind;
+    w.cls = &cls;
     w.proc = cls.proc;
     w.style = style;
     w.parent = IsChildStyle(style) ? parent : 0;
@@ -106,9 +63,11 @@ HWND CreateWindowAt(const WindowClassEntry& cls, const char* text, DWORD style,
     w.text = text ? text : "";
     w.rect = rect;
     w.visible = (style & WS_VISIBLE) != 0;
+    if (cls.make_extra)
+        w.extra = cls.make_extra();
     if (!IsChildStyle(style) && !cls.menu_name.empty())
         w.menu = FindMenuResource(cls.menu_name.c_str());
-    LayoutWindow(w);
+    LayoutNonClient(w);
 
     HWND handle = w.handle;
     state.windows.emplace(handle, std::move(owned));
@@ -231,10 +190,10 @@ BOOL FAR PASCAL ShowWindow(HWND hWnd, int nCmdShow) {
         CellRect old = w->rect;
         w->rect = CellRect{0, 0, ScreenWidth(), ScreenHeight()};
         w->style |= WS_MAXIMIZE;
-        LayoutWindow(*w);
+        LayoutNonClient(*w);
         MoveChildren(*w, w->rect.col - old.col, w->rect.row - old.row);
     }
-    ShowBar(w->vscroll);
+    ShowScrollBar(w->vscroll);
     // Showing a top-level window activates it, which gives it the focus.
     if (w->visible && !w->parent && (!User().focus || !IsInside(User().focus, hWnd)))
         SetFocus(hWnd);
@@ -311,46 +270,4 @@ HICON FAR PASCAL LoadIcon(HINSTANCE, LPCSTR lpIconName) {
 HCURSOR FAR PASCAL LoadCursor(HINSTANCE, LPCSTR lpCursorName) {
     auto value = reinterpret_cast<std::uintptr_t>(lpCursorName);
     return static_cast<HCURSOR>(value <= 0xFFFF ? 0x7800 | (value & 0x07FF) : 0x7801);
-}
-
-void FAR PASCAL SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw) {
-    Window* w = LookupWindow(hWnd);
-    if (!w || nBar != SB_VERT)
-        return;
-    ScrollBarState& bar = w->vscroll;
-    bar.min = nMinPos;
-    bar.max = nMaxPos;
-    bar.pos = InRange(bar, bar.pos);
-    if (bRedraw) {
-        ShowBar(bar);
-        Invalidate();
-    }
-}
-
-int FAR PASCAL SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw) {
-    Window* w = LookupWindow(hWnd);
-    if (!w || nBar != SB_VERT)
-        return 0;
-    ScrollBarState& bar = w->vscroll;
-    int old = bar.pos;
-    bar.pos = InRange(bar, nPos);
-    if (bRedraw) {
-        ShowBar(bar);
-        Invalidate();
-    }
-    return old;
-}
-
-int FAR PASCAL GetScrollPos(HWND hWnd, int nBar) {
-    Window* w = LookupWindow(hWnd);
-    return w && nBar == SB_VERT ? w->vscroll.pos : 0;
-}
-
-void FAR PASCAL GetScrollRange(HWND hWnd, int nBar, int FAR* lpMinPos, int FAR* lpMaxPos) {
-    Window* w = LookupWindow(hWnd);
-    bool ok = w && nBar == SB_VERT;
-    if (lpMinPos)
-        *lpMinPos = ok ? w->vscroll.min : 0;
-    if (lpMaxPos)
-        *lpMaxPos = ok ? w->vscroll.max : 0;
 }

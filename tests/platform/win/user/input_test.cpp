@@ -121,3 +121,34 @@ TEST_F(InputTest, MenuItemsAreChosenByMnemonicF10AndClicks) {
 }
 
 } // namespace
+
+// Each box of the caption answers with the code of the box that is painted
+// in that cell, with either or both of the minimize and maximize boxes.
+TEST_F(InputTest, CaptionBoxesAnswerClicksAsTheyArePainted) {
+    struct Case {
+        DWORD boxes;
+        const char* painted;    // the right end of the caption row
+        std::vector<int> codes; // of clicks on columns 73, 76, 79 and 1
+    } cases[] = {
+        {WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+         "[v][^]",
+         {HTCAPTION, HTMINBUTTON, HTMAXBUTTON, HTSYSMENU}},
+        {WS_MINIMIZEBOX, "   [v]", {HTCAPTION, HTCAPTION, HTMINBUTTON, HTSYSMENU}},
+        {WS_MAXIMIZEBOX, "   [^]", {HTCAPTION, HTCAPTION, HTMAXBUTTON, HTSYSMENU}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.painted);
+        Restart();
+        RegisterTestClass();
+        MainWindow(WS_CAPTION | WS_SYSMENU | WS_MAXIMIZE | c.boxes);
+        std::string screen = Screen();
+        EXPECT_EQ(screen.substr(74, 6), c.painted);
+        // The system-menu box goes last: a click there closes the window.
+        Script("click 73 0\nclick 76 0\nclick 79 0\nclick 1 0\n");
+        EXPECT_THROW(RunLoop(), win16::InputEnded);
+        std::vector<int> codes;
+        for (const Logged& entry : LogOf(WM_NCLBUTTONDOWN))
+            codes.push_back(entry.wParam);
+        EXPECT_EQ(codes, c.codes);
+    }
+}

@@ -1,0 +1,86 @@
+// The "button" class: push buttons and default push buttons of dialog
+// templates.  A click counts when the button comes up over the button it went
+// down on; Space presses the focused button.
+#include <algorithm>
+
+#include "user/builtin_classes.h"
+#include "user/canvas.h"
+#include "user/user_state.h"
+
+namespace win16 {
+
+namespace {
+
+struct ButtonState : WindowExtra {
+    bool pressed = false; // between mouse down and up
+};
+
+bool IsDefault(const Window& w) {
+    return (w.style & 0x0F) == BS_DEFPUSHBUTTON;
+}
+
+void PaintButton(Canvas& parent_client, const Window& w, const Window&, CellRole) {
+    Canvas canvas = parent_client.inside(w.rect);
+    bool focused = User().focus == w.handle;
+    CellRole role = focused ? CellRole::ButtonFocus : CellRole::Button;
+    int row = w.rect.row + (w.rect.height - 1) / 2;
+    int len = static_cast<int>(StripMnemonic(w.text, nullptr).size());
+    canvas.fill(CellRect{w.rect.col, row, w.rect.width, 1}, ' ', role);
+    if (w.rect.width >= len + 2) {
+        canvas.put(w.rect.col, row, IsDefault(w) ? '<' : '[', role);
+        canvas.put(w.rect.col + w.rect.width - 1, row, IsDefault(w) ? '>' : ']', role);
+    }
+    int col = w.rect.col + std::max((w.rect.width - len) / 2, 0);
+    Canvas inner = canvas.inside(CellRect{w.rect.col, row, w.rect.width, 1});
+    Label(inner, col, row, w.text, role, CellRole::MenuHot);
+}
+
+LONG FAR PASCAL ButtonProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
+    Window* w = LookupWindow(hWnd);
+    ButtonState* state = ExtraOf<ButtonState>(w);
+    if (!state)
+        return 0;
+    switch (wMsg) {
+    case WM_GETDLGCODE: {
+        DWORD type = w->style & 0x0F;
+        if (type == BS_DEFPUSHBUTTON)
+            return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+        if (type == BS_PUSHBUTTON)
+            return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        return DLGC_BUTTON;
+    }
+    case WM_LBUTTONDOWN:
+        state->pressed = true;
+        SetFocus(hWnd);
+        Invalidate();
+        return 0;
+    case WM_LBUTTONUP: {
+        bool inside = LOWORD(lParam) < w->client.width && HIWORD(lParam) < w->client.height;
+        bool was_pressed = state->pressed;
+        state->pressed = false;
+        Invalidate();
+        if (was_pressed && inside)
+            SendMessage(w->parent, WM_COMMAND, w->id, MAKELONG(hWnd, BN_CLICKED));
+        return 0;
+    }
+    case WM_CHAR:
+        if (wParam == ' ')
+            SendMessage(w->parent, WM_COMMAND, w->id, MAKELONG(hWnd, BN_CLICKED));
+        return 0;
+    default:
+        return DefWindowProc(hWnd, wMsg, wParam, lParam);
+    }
+}
+
+} // namespace
+
+WindowClassEntry ButtonClass() {
+    WindowClassEntry cls;
+    cls.name = "button";
+    cls.proc = ButtonProc;
+    cls.paint = PaintButton;
+    cls.make_extra = MakeExtra<ButtonState>;
+    return cls;
+}
+
+} // namespace win16

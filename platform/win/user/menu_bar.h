@@ -1,0 +1,24 @@
+// The menu bar of a top-level window, drawn and worked by the default window
+// procedure in the window's non-client area.
+#ifndef WIN16_MENU_BAR_H
+#define WIN16_MENU_BAR_H
+
+#include "user/window.h"
+
+namespace win16 {
+
+class Canvas;
+
+void PaintMenuBar(Canvas& canvas, const Window& w);
+// The item under a column of the menu-bar row, or -1.
+int MenuItemAt(const Window& w, int col);
+// Posts the item's WM_COMMAND to the window.
+void ChooseMenuItem(HWND hwnd, const Window& w, int index);
+// The keyboard mode F10 starts: arrows move, Enter chooses, Esc leaves.
+void RunMenuBarFromKeyboard(HWND hwnd);
+// Chooses the item whose mnemonic is the letter; false when there is none.
+bool MenuBarMnemonic(HWND hwnd, char letter);
+
+} // namespace win16
+
+#endif

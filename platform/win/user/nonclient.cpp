@@ -1,0 +1,167 @@
+#include "user/nonclient.h"
+
+#include <algorithm>
+
+#include "user/canvas.h"
+#include "user/menu_bar.h"
+#include "user/scroll_bar.h"
+
+namespace win16 {
+
+namespace {
+
+constexpr int kBoxWidth = 3; // "[-]", "[v]", "[^]"
+
+bool IsChild(const Window& w) {
+    return (w.style & WS_CHILD) != 0;
+}
+
+bool HasCaption(const Window& w) {
+    return (w.style & WS_CAPTION) == WS_CAPTION;
+}
+
+// The caption bar and the columns of its boxes (-1 for a box it has not):
+// the system-menu box at the left, the maximize box at the right and the
+// minimize box left of it.
+struct CaptionLayout {
+    int row = 0;
+    int left = 0;  // first cell of the bar
+    int right = 0; // one past its last cell
+    int sysmenu = -1;
+    int minimize = -1;
+    int maximize = -1;
+    int title_left = 0; // room for the title between the boxes
+    int title_right = 0;
+};
+
+CaptionLayout LayoutCaption(const Window& w) {
+    CaptionLayout c;
+    bool framed = IsFramed(w);
+    c.row = w.rect.row;
+    c.left = w.rect.col + (framed ? 1 : 0);
+    c.right = w.rect.col + w.rect.width - (framed ? 1 : 0);
+    c.title_left = c.left;
+    c.title_right = c.right;
+    if (w.style & WS_SYSMENU) {
+        c.sysmenu = c.title_left;
+        c.title_left += kBoxWidth;
+    }
+    if (w.style & WS_MAXIMIZEBOX) {
+        c.title_right -= kBoxWidth;
+        c.maximize = c.title_right;
+    }
+    if (w.style & WS_MINIMIZEBOX) {
+        c.title_right -= kBoxWidth;
+        c.minimize = c.title_right;
+    }
+    return c;
+}
+
+bool InBox(int box, int col) {
+    return box >= 0 && col >= box && col < box + kBoxWidth;
+}
+
+void PaintCaption(Canvas& canvas, const Window& w, bool active) {
+    CaptionLayout c = LayoutCaption(w);
+    CellRole role = active ? CellRole::Caption : CellRole::CaptionInactive;
+    canvas.fill(CellRect{c.left, c.row, c.right - c.left, 1}, ' ', role);
+    if (c.sysmenu >= 0)
+        canvas.text(c.sysmenu, c.row, "[-]", CellRole::CaptionButton);
+    if (c.maximize >= 0)
+        canvas.text(c.maximize, c.row, "[^]", CellRole::CaptionButton);
+    if (c.minimize >= 0)
+        canvas.text(c.minimize, c.row, "[v]", CellRole::CaptionButton);
+    int room = c.title_right - c.title_left;
+    if (room <= 0)
+        return;
+    std::string title = w.text.substr(0, static_cast<std::size_t>(room));
+    // Centred over the whole caption bar when it fits between the boxes there.
+    int col = w.rect.col + (w.rect.width - static_cast<int>(title.size())) / 2;
+    col = std::clamp(col, c.title_left, c.title_right - static_cast<int>(title.size()));
+    canvas.text(col, c.row, title, role);
+}
+
+void PaintFrame(Canvas& canvas, const CellRect& r) {
+    int right = r.col + r.width - 1;
+    int bottom = r.row + r.height - 1;
+    for (int col = r.col; col <= right; ++col) {
+        canvas.put(col, r.row, '-', CellRole::Frame);
+        canvas.put(col, bottom, '-', CellRole::Frame);
+    }
+    for (int row = r.row; row <= bottom; ++row) {
+        canvas.put(r.col, row, '|', CellRole::Frame);
+        canvas.put(right, row, '|', CellRole::Frame);
+    }
+    canvas.put(r.col, r.row, '+', CellRole::Frame);
+    canvas.put(right, r.row, '+', CellRole::Frame);
+    canvas.put(r.col, bottom, '+', CellRole::Frame);
+    canvas.put(right, bottom, '+', CellRole::Frame);
+}
+
+} // namespace
+
+bool IsFramed(const Window& w) {
+    return !IsChild(w) && (w.style & WS_POPUP);
+}
+
+void LayoutNonClient(Window& w) {
+    CellRect area = w.rect;
+    if (IsFramed(w)) {
+        area.col += 1;
+        area.width -= 2;
+        area.row += 1; // the top frame row carries the caption
+        area.height -= 2;
+    } else if (!IsChild(w) && HasCaption(w)) {
+        area.row += 1;
+        area.height -= 1;
+    }
+    if (w.menu && !IsChild(w)) {
+        area.row += 1;
+        area.height -= 1;
+    }
+    w.has_vscroll = (w.style & WS_VSCROLL) != 0;
+    if (w.has_vscroll) {
+        w.vscroll_rect = CellRect{area.col + area.width - 1, area.row, 1, area.height};
+        area.width -= 1;
+    }
+    area.width = std::max(area.width, 0);
+    area.height = std::max(area.height, 0);
+    w.client = area;
+}
+
+int MenuBarRow(const Window& w) {
+    return w.client.row - 1;
+}
+
+void PaintNonClient(Canvas& canvas, const Window& w, bool active) {
+    if (IsFramed(w))
+        PaintFrame(canvas, w.rect);
+    if (HasCaption(w))
+        PaintCaption(canvas, w, active);
+    if (w.menu)
+        PaintMenuBar(canvas, w);
+    if (w.has_vscroll)
+        PaintScrollBar(canvas, w);
+}
+
+int NonClientHitTest(const Window& w, int col, int row) {
+    if (w.has_vscroll && w.vscroll_rect.contains(col, row))
+        return HTVSCROLL;
+    if (w.client.contains(col, row))
+        return HTCLIENT;
+    if (HasCaption(w) && row == w.rect.row) {
+        CaptionLayout c = LayoutCaption(w);
+        if (InBox(c.sysmenu, col))
+            return HTSYSMENU;
+        if (InBox(c.minimize, col))
+            return HTMINBUTTON;
+        if (InBox(c.maximize, col))
+            return HTMAXBUTTON;
+        return HTCAPTION;
+    }
+    if (w.menu && row == MenuBarRow(w))
+        return HTMENU;
+    return HTNOWHERE;
+}
+
+} // namespace win16

@@ -1,0 +1,32 @@
+// The non-client area of a window: the frame of popups, dialogs and boxes,
+// the caption with its system-menu, minimize and maximize boxes, the menu-bar
+// row and the vertical scroll-bar column.  Layout, painting and hit testing
+// all read the same layout, so what is drawn is what a click finds.
+#ifndef WIN16_NONCLIENT_H
+#define WIN16_NONCLIENT_H
+
+#include "user/window.h"
+
+namespace win16 {
+
+class Canvas;
+
+// A top-level popup, dialog or message box: framed all round, its caption in
+// the top frame row.
+bool IsFramed(const Window& w);
+
+// Sets the client area and the scroll-bar column from the outer rectangle.
+void LayoutNonClient(Window& w);
+
+// The row of the menu bar (only for a window with a menu).
+int MenuBarRow(const Window& w);
+
+void PaintNonClient(Canvas& canvas, const Window& w, bool active);
+
+// What part of the window a cell is in: HTCLIENT, HTVSCROLL, HTSYSMENU,
+// HTMINBUTTON, HTMAXBUTTON, HTCAPTION, HTMENU, or HTNOWHERE for the rest.
+int NonClientHitTest(const Window& w, int col, int row);
+
+} // namespace win16
+
+#endif

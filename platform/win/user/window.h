@@ -1,0 +1,102 @@
+// A window as USER keeps it: what every window has (class, style, place,
+// text, family), the non-client parts the default window procedure draws and
+// works (menu bar, vertical scroll bar), and the extra data its class asks
+// for, which only that class's own code reads.
+#ifndef WIN16_WINDOW_H
+#define WIN16_WINDOW_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "screen/cell_grid.h"
+#include "user/resource_table.h"
+
+namespace win16 {
+
+class Canvas;
+struct Window;
+
+// A rectangle of screen cells.
+struct CellRect {
+    int col = 0;
+    int row = 0;
+    int width = 0;
+    int height = 0;
+    bool contains(int c, int r) const {
+        return c >= col && r >= row && c < col + width && r < row + height;
+    }
+};
+
+// The window's extra bytes: each built-in class keeps its own state here.
+struct WindowExtra {
+    virtual ~WindowExtra() = default;
+};
+
+// Draws a child window of the class into its parent's client area; the role
+// is the one the parent's text is written in.
+using PaintProc = void (*)(Canvas& parent_client, const Window& w, const Window& parent,
+                           CellRole text_role);
+
+struct WindowClassEntry {
+    std::string name;
+    WINDOWPROC proc = nullptr;
+    HINSTANCE instance = 0;
+    std::string menu_name;
+    PaintProc paint = nullptr; // nullptr: the client area is cleared
+    std::unique_ptr<WindowExtra> (*make_extra)() = nullptr;
+};
+
+struct ScrollBarState {
+    int min = 0;
+    int max = 0;
+    int pos = 0;
+    bool tracking = false; // the thumb is being dragged
+    int track_pos = 0;     // where the dragged thumb is shown
+    // What the screen shows: a change made without redrawing is not shown
+    // until the next redrawing change or until the window is shown.
+    int shown_min = 0;
+    int shown_max = 0;
+    int shown_pos = 0;
+};
+
+struct Window {
+    HWND handle = 0;
+    const WindowClassEntry* cls = nullptr;
+    WINDOWPROC proc = nullptr;
+    DWORD style = 0;
+    HWND parent = 0; // child windows
+    HWND owner = 0;  // popups, dialogs and boxes
+    WORD id = 0;
+    HINSTANCE instance = 0;
+    std::string text;
+    CellRect rect;   // whole window, screen cells
+    CellRect client; // client area, screen cells
+    bool visible = false;
+    bool destroying = false;
+    const MenuResource* menu = nullptr;
+    int menu_selected = -1; // item highlighted while the menu bar is used from the keyboard
+    bool has_vscroll = false;
+    ScrollBarState vscroll;
+    CellRect vscroll_rect;
+    std::vector<HWND> children;
+    std::unique_ptr<WindowExtra> extra;
+};
+
+// The extra data of a window of a built-in class, as that class made it.
+template <typename Extra> Extra* ExtraOf(Window* w) {
+    return w ? dynamic_cast<Extra*>(w->extra.get()) : nullptr;
+}
+template <typename Extra> const Extra* ExtraOf(const Window& w) {
+    return dynamic_cast<const Extra*>(w.extra.get());
+}
+
+template <typename Extra> std::unique_ptr<WindowExtra> MakeExtra() {
+    return std::make_unique<Extra>();
+}
+
+} // namespace win16
+
+#endif
