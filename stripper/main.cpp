@@ -1,18 +1,29 @@
-// zebstrip: host entry. Builds the command tail from the arguments, runs the
-// program on the DOS stand-in and ends with its exit status, always 0.
+// zebstrip: host entry. Answers the host's own options; otherwise builds the
+// command tail from the arguments, runs the program on the DOS stand-in,
+// gives the terminal its screen back and ends with the run's exit status,
+// always 0.
 
 #include "dos/breaks.h"
 #include "dos/command_tail.h"
 #include "dos/console.h"
 #include "dos/host_files.h"
 #include "dos/keyboard.h"
+#include "stripper/host/host_options.h"
 #include "stripper/run.h"
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
+    if (auto text = zeb::host::host_option_text(argc, argv)) {
+        std::fputs(text->c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     dos::install_break_handling();
     std::string tail = dos::command_tail_from_args(argc, argv);
     dos::Console console = dos::Console::on_standard_output();
     dos::HostKeyboard keyboard;
     dos::HostFiles files = dos::HostFiles::from_environment();
-    return zeb::run_zebstrip(tail, console, keyboard, files);
+    int status = zeb::run_zebstrip(tail, console, keyboard, files);
+    console.close();
+    return status;
 }

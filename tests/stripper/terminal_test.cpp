@@ -1,6 +1,7 @@
 // Runs the built zebstrip on a pseudo-terminal: the console is driven with
-// ANSI control, the keyboard is raw while the program waits for a key, and
-// the terminal's mode comes back however the program ends.
+// ANSI control in the alternate screen, the keyboard is raw while the
+// program waits for a key, and the terminal's mode and screen come back
+// however the program ends.
 
 #include "test_drive.h"
 
@@ -83,7 +84,8 @@ TEST(Terminal, KeyEndsTitleDisplayAndModeIsRestored) {
     int status = run.wait_status();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(run.canonical());
-    EXPECT_NE(run.out.find("\033[1;24r"), std::string::npos);
+    EXPECT_TRUE(run.read_until("\033[r\033[?1049l")) << run.out;
+    EXPECT_EQ(run.out.find("\033[?1049h\033[1;24r"), 0U) << run.out;
     EXPECT_NE(run.out.find("\033[1;1HZEBS Header Stripper Version 5.14a - 051792 ...any key"),
               std::string::npos);
 }
@@ -98,9 +100,8 @@ TEST(Terminal, BreakWhileWaitingRestoresTheMode) {
     int status = run.wait_status();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
     EXPECT_TRUE(run.canonical());
-    EXPECT_TRUE(run.read_until("\0337\033[r\0338")) << "the scrolling region of rows 1 to 24 "
-                                                       "is ended: "
-                                                    << run.out;
+    EXPECT_TRUE(run.read_until("\033[r\033[?1049l"))
+        << "the scrolling region ends and the user's own screen comes back: " << run.out;
 }
 
 } // namespace

@@ -121,20 +121,25 @@ RunResult run_binary(TestDrive& drive, const std::vector<std::string>& args,
                      const std::string& stdin_bytes) {
     fs::path in = drive.root().string() + ".stdin";
     fs::path out = drive.root().string() + ".stdout";
+    fs::path err = drive.root().string() + ".stderr";
     std::ofstream(in, std::ios::binary) << stdin_bytes;
     pid_t pid = fork();
     if (pid == 0) {
         int fin = open(in.c_str(), O_RDONLY);
         int fout = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int ferr = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(fin, 0);
         dup2(fout, 1);
+        dup2(ferr, 2);
         exec_zebstrip(drive, args);
     }
     RunResult r;
     r.status = wait_for(pid);
     r.out = slurp(out);
+    r.err = slurp(err);
     fs::remove(in);
     fs::remove(out);
+    fs::remove(err);
     return r;
 }
 

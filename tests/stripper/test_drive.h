@@ -31,6 +31,7 @@ class TestDrive {
 struct RunResult {
     int status = -1;
     std::string out;
+    std::string err; // standard error, for runs of the built program
 };
 
 // Runs the program in this process on the drive (working directory: its
@@ -39,8 +40,8 @@ RunResult run_in_process(TestDrive& drive, const std::string& tail,
                          dos::FileServices* files = nullptr, const std::string& keys = "");
 
 // Runs the built zebstrip with ZEBSTRIP_DRIVE set to the drive, the root as
-// working directory, stdin_bytes on standard input and standard output
-// redirected to a file.
+// working directory, stdin_bytes on standard input and standard output and
+// standard error redirected to files.
 RunResult run_binary(TestDrive& drive, const std::vector<std::string>& args,
                      const std::string& stdin_bytes = "");
 

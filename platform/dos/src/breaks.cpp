@@ -1,5 +1,6 @@
 #include "dos/breaks.h"
 
+#include "dos/console.h"
 #include "dos/terminal_mode.h"
 
 #include <csignal>
@@ -18,7 +19,7 @@ extern "C" void on_break(int sig) {
         return;
     }
     restore_keyboard();
-    restore_scroll_region();
+    give_back_screen();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
 }

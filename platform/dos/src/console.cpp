@@ -1,7 +1,5 @@
 #include "dos/console.h"
 
-#include "dos/terminal_mode.h"
-
 #include <cerrno>
 #include <csignal>
 #include <string>
@@ -12,6 +10,16 @@ namespace dos {
 namespace {
 
 constexpr std::size_t kFlushAt = 4096;
+
+// The alternate screen (the user's screen and cursor are kept meanwhile),
+// rows 1 to 24 as the scrolling region, the cursor at the top left.
+constexpr std::string_view kTakeScreen = "\033[?1049h\033[1;24r\033[1;1H";
+// The whole screen scrolls again, and the user's own screen and cursor come back.
+constexpr std::string_view kGiveBackScreen = "\033[r\033[?1049l";
+
+// Whether the console on standard output holds the alternate screen, for
+// the signal paths: 0 no, 1 yes, 2 given back by give_back_screen().
+volatile std::sig_atomic_t screen_state = 0;
 
 void write_stdout(std::string_view bytes) {
     while (!bytes.empty()) {
@@ -24,23 +32,39 @@ void write_stdout(std::string_view bytes) {
     }
 }
 
+// Keeps the break and stop signals waiting while the screen changes hands,
+// so that their handlers never give back a screen twice.
+class SignalsHeld {
+  public:
+    SignalsHeld() {
+        sigset_t all;
+        sigfillset(&all);
+        sigprocmask(SIG_BLOCK, &all, &before_);
+    }
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+  private:
+    sigset_t before_;
+};
+
 } // namespace
 
 Console::Console(Mode mode, Sink sink) : mode_(mode), sink_(std::move(sink)) {}
 
+Console::Console(Mode mode, Sink sink, OnStandardOutput)
+    : mode_(mode), sink_(std::move(sink)), on_standard_output_(true) {}
+
 Console::~Console() {
-    if (region_set_)
-        pending_ += kWholeScreen; // give the terminal back its whole screen
-    flush();
-    if (region_set_)
-        scroll_region_in_use(false);
+    close();
 }
 
 Console Console::on_standard_output() {
     // Output that no reader takes any more (a pipe closed early) is dropped;
     // it never ends the program, least of all while a message is written back.
     std::signal(SIGPIPE, SIG_IGN);
-    return Console(isatty(1) ? Mode::Terminal : Mode::Plain, write_stdout);
+    return Console(isatty(1) ? Mode::Terminal : Mode::Plain, write_stdout, OnStandardOutput{});
 }
 
 void Console::flush() {
@@ -50,10 +74,40 @@ void Console::flush() {
     }
 }
 
+void Console::take_screen() {
+    if (mode_ != Mode::Terminal || screen_taken_)
+        return;
+    SignalsHeld held;
+    pending_.insert(0, kTakeScreen);
+    flush();
+    screen_taken_ = true;
+    if (on_standard_output_)
+        screen_state = 1;
+}
+
+void Console::close() {
+    if (!screen_taken_) {
+        flush();
+        return;
+    }
+    SignalsHeld held;
+    // A stop signal may have given the screen back already.
+    if (!on_standard_output_ || screen_state == 1)
+        pending_ += kGiveBackScreen;
+    flush();
+    screen_taken_ = false;
+    if (on_standard_output_)
+        screen_state = 0;
+}
+
 // On the screen output shows at once; redirected output goes out in large pieces.
 void Console::flush_when_due() {
-    if (mode_ == Mode::Terminal || pending_.size() >= kFlushAt)
+    if (mode_ == Mode::Terminal) {
+        take_screen();
         flush();
+    } else if (pending_.size() >= kFlushAt) {
+        flush();
+    }
 }
 
 void Console::new_line() {
@@ -66,15 +120,10 @@ void Console::clear() {
     column_ = 1;
     if (mode_ == Mode::Plain)
         return;
-    if (!region_set_) {
-        pending_ += "\033[1;24r"; // rows 1 to 24 scroll, row 25 stays
-        region_set_ = true;
-        scroll_region_in_use(true);
-    }
     for (int row = 1; row <= kRows; ++row)
         pending_ += "\033[" + std::to_string(row) + ";1H\033[2K";
     pending_ += "\033[1;1H";
-    flush();
+    flush_when_due();
 }
 
 // An item that does not fit in the rest of the line starts a new line,
@@ -118,6 +167,24 @@ void Console::next_zone() {
 
 void Console::end_line() {
     new_line();
+}
+
+void give_back_screen() noexcept {
+    if (screen_state == 1) {
+        int saved_errno = errno;
+        write_stdout(kGiveBackScreen);
+        screen_state = 2;
+        errno = saved_errno;
+    }
+}
+
+void take_screen_again() noexcept {
+    if (screen_state == 2) {
+        int saved_errno = errno;
+        write_stdout(kTakeScreen);
+        screen_state = 1;
+        errno = saved_errno;
+    }
 }
 
 } // namespace dos

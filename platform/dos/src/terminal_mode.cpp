@@ -9,7 +9,6 @@ namespace dos {
 namespace {
 struct termios saved_mode;
 volatile bool raw_active = false;
-volatile bool region_active = false;
 bool exit_hook = false;
 } // namespace
 
@@ -34,18 +33,6 @@ void restore_keyboard() noexcept {
     if (raw_active) {
         tcsetattr(0, TCSANOW, &saved_mode);
         raw_active = false;
-    }
-}
-
-void scroll_region_in_use(bool in_use) noexcept {
-    region_active = in_use;
-}
-
-void restore_scroll_region() noexcept {
-    if (region_active) {
-        ssize_t ignored = ::write(1, kWholeScreen.data(), kWholeScreen.size());
-        (void)ignored;
-        region_active = false;
     }
 }
 

@@ -97,7 +97,7 @@ TEST(Console, PlainClearWritesNothingAndHomesTheCursor) {
     EXPECT_EQ(s.con.column(), 2);
 }
 
-TEST(Console, TerminalClearBlanksRowsOneTo24Only) {
+TEST(Console, TerminalClearBlanksRowsOneTo24OnlyInTheAlternateScreen) {
     std::string out;
     {
         dos::Console con(dos::Console::Mode::Terminal, [&](std::string_view s) { out += s; });
@@ -105,11 +105,37 @@ TEST(Console, TerminalClearBlanksRowsOneTo24Only) {
         con.print("T");
         EXPECT_NE(out.find("\033[1;1HT"), std::string::npos) << "an item shows at once";
         con.end_line();
+        EXPECT_EQ(out.find("\033[?1049l"), std::string::npos) << "the screen is held until the end";
     }
-    EXPECT_EQ(out.find("\033[1;24r"), 0U) << "scroll region rows 1 to 24";
+    EXPECT_EQ(out.find("\033[?1049h\033[1;24r"), 0U)
+        << "alternate screen first, then the scroll region rows 1 to 24";
     EXPECT_NE(out.find("\033[24;1H\033[2K"), std::string::npos);
     EXPECT_EQ(out.find("\033[25;"), std::string::npos) << "row 25 is left alone";
     EXPECT_NE(out.find("\033[1;1HT\r\n"), std::string::npos);
+    const std::string give_back = "\033[r\033[?1049l";
+    EXPECT_EQ(out.substr(out.size() - give_back.size()), give_back)
+        << "the region ends, then the user's own screen comes back";
+    EXPECT_EQ(out.find("\033[?1049h", 1), std::string::npos) << "the screen is taken once";
+}
+
+TEST(Console, TerminalCloseGivesTheScreenBackOnceAndOutputAfterItTakesItAgain) {
+    std::string out;
+    dos::Console con(dos::Console::Mode::Terminal, [&](std::string_view s) { out += s; });
+    con.close();
+    EXPECT_EQ(out, "") << "a console that wrote nothing leaves the screen alone";
+    con.print("x");
+    con.close();
+    con.close();
+    EXPECT_EQ(out, "\033[?1049h\033[1;24r\033[1;1Hx\033[r\033[?1049l");
+}
+
+TEST(Console, PlainCloseWritesPendingOutputAndNoControl) {
+    std::string out;
+    dos::Console con(dos::Console::Mode::Plain, [&](std::string_view s) { out += s; });
+    con.clear();
+    con.print("abc");
+    con.close();
+    EXPECT_EQ(out, "abc");
 }
 
 TEST(CommandTail, HostArgumentsJoinedWithOneBlank) {

@@ -9,6 +9,10 @@ namespace dos {
 // The text screen: 80 columns, rows 1 to 24 written (they scroll when full),
 // row 25 left alone. Output is made of items: texts and number items, each
 // followed by nothing, a line end or a move to the next print zone.
+//
+// On a terminal the console is a screen of its own: its first output takes
+// the terminal's alternate screen, with rows 1 to 24 as the scrolling
+// region, and close() gives the user's own screen back as it was.
 class Console {
   public:
     enum class Mode {
@@ -35,19 +39,35 @@ class Console {
     void next_zone();
     void end_line();
     void flush();
+    // Writes what is pending and gives the terminal back its own screen.
+    // Output after it takes the alternate screen again.
+    void close();
 
     int column() const { return column_; }
 
   private:
+    struct OnStandardOutput {};
+    Console(Mode mode, Sink sink, OnStandardOutput);
+
+    void take_screen();
     void put_item(std::string_view item);
     void new_line();
     void flush_when_due();
 
     Mode mode_;
     Sink sink_;
+    bool on_standard_output_ = false;
     std::string pending_;
     int column_ = 1; // 81: the line is full and the next output starts a new one
-    bool region_set_ = false;
+    bool screen_taken_ = false;
 };
+
+// For the break and stop paths, when the console on standard output holds
+// the terminal's alternate screen: give_back_screen() ends the scrolling
+// region and returns to the user's own screen; take_screen_again() takes
+// the alternate screen back after the program was continued. Both are safe
+// to call from a signal handler and do nothing when there is nothing to do.
+void give_back_screen() noexcept;
+void take_screen_again() noexcept;
 
 } // namespace dos

@@ -1,0 +1,73 @@
+// The host's own options of the built zebstrip: --help, -h and --version
+// answer on standard output and touch no file; every other command line is
+// the DOS command tail as before.
+
+#include "test_drive.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zebtest::crlf;
+using zebtest::run_binary;
+using zebtest::TestDrive;
+
+// A drive on which any file step would show: a list file that a run deletes,
+// a message it rewrites and a work file it deletes.
+void fill(TestDrive& d) {
+    d.put("LIST.TXT", crlf({"R:x @:N0CALL #:1"}));
+    d.put("zeb/mail/mail1/M_000001.MES", crlf({"h", "R:1", "R:2", "b"}));
+    d.put("zeb/zebstrip.$$$", "w");
+}
+
+TEST(HostCommandLine, HelpAndVersionAnswerAndTouchNoFile) {
+    struct Case {
+        std::string option;
+        std::string starts;
+    };
+    for (const Case& c : {Case{"--help", "Usage: zebstrip /C:callsign /F:listfile\n"},
+                          Case{"-h", "Usage: zebstrip /C:callsign /F:listfile\n"},
+                          Case{"--version", "zebstrip (zebtools) "}}) {
+        TestDrive d;
+        fill(d);
+        auto before = d.snapshot();
+        auto r = run_binary(d, {c.option});
+        EXPECT_EQ(r.status, 0) << c.option;
+        EXPECT_EQ(r.out.rfind(c.starts, 0), 0U) << c.option << ": " << r.out;
+        EXPECT_EQ(r.err, "") << c.option;
+        EXPECT_EQ(d.snapshot(), before) << c.option << " touched a file";
+    }
+}
+
+TEST(HostCommandLine, UsageNamesTheOptionsTheDriveAndTheManual) {
+    TestDrive d;
+    auto r = run_binary(d, {"--help"});
+    for (const char* needed :
+         {"/C:callsign", "/F:listfile", "/V", "ZEBSTRIP_DRIVE", "Example:", "man zebstrip"})
+        EXPECT_NE(r.out.find(needed), std::string::npos) << needed;
+    EXPECT_EQ(r.out.find('\r'), std::string::npos) << "host text, host line ends";
+}
+
+TEST(HostCommandLine, AnyOtherCommandLineIsTheDosCommandTail) {
+    const std::string title = "ZEBS Header Stripper Version 5.14a - 051792\r\n";
+    const std::string no_blank_after_callsign = " 5             10250 \r\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    for (const Case& c :
+         {Case{{"/?"}, no_blank_after_callsign}, Case{{"-H"}, no_blank_after_callsign},
+          Case{{"--HELP"}, no_blank_after_callsign},
+          Case{{"--help", "x"}, title + "...processing HELP X"},
+          Case{{"/C:N0CALL", "--version"}, title + "...processing :N0CALL --VERSION"}}) {
+        TestDrive d;
+        fill(d);
+        auto r = run_binary(d, c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, c.out) << c.args.front();
+    }
+}
+
+} // namespace

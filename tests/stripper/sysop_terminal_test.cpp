@@ -1,0 +1,95 @@
+// zebstrip typed at an interactive shell in a real terminal under tmux, as a
+// sysop runs it: the run's screen is the terminal's alternate screen, so the
+// shell's earlier lines are there again when it ends.
+
+#include "../term/terminal_restore_check.h"
+#include "../term/tmux_session.h"
+#include "test_drive.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zebtest::crlf;
+using zebtest::TestDrive;
+
+const std::string kTitle = "ZEBS Header Stripper Version 5.14a - 051792";
+
+// A bash in the drive's root with zebstrip's drive set to it; earlier output
+// on its screen that a run must leave alone.
+struct SysopShell {
+    TestDrive drive;
+    TmuxSession tmux{80, 25};
+
+    std::vector<std::string> before; // the rows above the prompt of the zebstrip command
+
+    SysopShell() {
+        tmux.StartShell(MakeTempDir(), {"PS1=$ ", "TERM=xterm-256color",
+                                        "ZEBSTRIP_DRIVE=" + drive.root().string()});
+        EXPECT_TRUE(tmux.WaitForText("$")) << tmux.Screen();
+        Type("cd " + ShellQuote(drive.root().string()) +
+             " && echo earlier-one && echo earlier-two");
+        EXPECT_TRUE(tmux.WaitForText("earlier-two\n$")) << tmux.Screen();
+        before = tmux.ScreenLines();
+        while (!before.empty() && before.back() != "$")
+            before.pop_back();
+        if (!before.empty())
+            before.pop_back();
+    }
+    void Type(const std::string& command) {
+        tmux.Literal(command);
+        tmux.Keys("Enter");
+    }
+    // Runs zebstrip with the arguments (shell words) and waits for the prompt after it.
+    void Run(const std::string& args) {
+        Type(std::string(ZEBSTRIP_EXE) + " " + args + "; echo zebstrip-ended-$?");
+    }
+    bool Ended() { return tmux.WaitForText("zebstrip-ended-0"); }
+    // The rows above the command are as they were before it ran.
+    void ExpectEarlierRowsKept() {
+        std::vector<std::string> now = tmux.ScreenLines();
+        ASSERT_GE(now.size(), before.size() + 1);
+        EXPECT_EQ(std::vector<std::string>(now.begin(), now.begin() + before.size()), before)
+            << tmux.Screen();
+        EXPECT_EQ(now[before.size()].rfind("$ " + std::string(ZEBSTRIP_EXE), 0), 0U)
+            << "the command's own row follows them";
+    }
+};
+
+TEST(SysopTerminal, RunOverMessagesLeavesTheShellScreenAsItWas) {
+    SKIP_WITHOUT_TMUX();
+    SysopShell sh;
+    for (const char* n : {"1", "2", "3"})
+        sh.drive.put(std::string("zeb/mail/mail") + n + "/M_00000" + n + ".MES",
+                     crlf({"h", "R:a", "R:b", "body"}));
+    sh.drive.put("LIST.TXT", crlf({"R:x @:N0CALL #:1", "R:x @:N0CALL #:2", "R:x @:N0CALL #:3"}));
+    sh.Run("/C:N0CALL '/F:\\LIST.TXT'");
+    ASSERT_TRUE(sh.Ended()) << sh.tmux.Screen();
+    sh.ExpectEarlierRowsKept();
+    std::string screen = sh.tmux.Screen();
+    EXPECT_EQ(screen.find(kTitle), std::string::npos) << "the run's screen is gone: " << screen;
+    EXPECT_EQ(screen.find("...rewriting"), std::string::npos) << screen;
+    EXPECT_EQ(sh.tmux.Query("#{alternate_on}"), "0");
+    EXPECT_EQ(sh.drive.get("zeb/mail/mail2/M_000002.MES"), crlf({"h", "R:b", "body"}));
+    EXPECT_FALSE(sh.drive.exists("LIST.TXT"));
+}
+
+TEST(SysopTerminal, TitleDisplayHoldsItsOwnScreenUntilTheKey) {
+    SKIP_WITHOUT_TMUX();
+    SysopShell sh;
+    sh.Run("/V");
+    ASSERT_TRUE(sh.tmux.WaitForText(kTitle + " ...any key to continue_")) << sh.tmux.Screen();
+    EXPECT_EQ(sh.tmux.Query("#{alternate_on}"), "1");
+    EXPECT_EQ(sh.tmux.Screen().find("earlier-one"), std::string::npos)
+        << "the title display is a screen of its own";
+    sh.tmux.Literal("x");
+    ASSERT_TRUE(sh.Ended()) << sh.tmux.Screen();
+    sh.ExpectEarlierRowsKept();
+    std::string screen = sh.tmux.Screen();
+    EXPECT_EQ(screen.find(kTitle), std::string::npos) << screen;
+    EXPECT_EQ(sh.tmux.Query("#{alternate_on}"), "0");
+}
+
+} // namespace
