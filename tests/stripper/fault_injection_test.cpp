@@ -170,7 +170,7 @@ std::set<unsigned> statements_for(const Op& op, bool in_clean_up) {
 
 // The statement in the one failure line of the output, or 0 when none.
 unsigned printed_statement(const std::string& out, int failure) {
-    std::string item = " " + std::to_string(failure) + " ";
+    std::string item = std::string(" ").append(std::to_string(failure)).append(" ");
     std::size_t at = out.find(item);
     if (at == std::string::npos)
         return 0;

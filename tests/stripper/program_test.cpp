@@ -16,7 +16,7 @@ const std::string kTitle = "ZEBS Header Stripper Version 5.14a - 051792";
 
 // A failure line written from the given column: number item, zone move, number item.
 std::string failure_line(int column, int failure, unsigned statement) {
-    std::string first = " " + std::to_string(failure) + " ";
+    std::string first = std::string(" ").append(std::to_string(failure)).append(" ");
     int after = column + static_cast<int>(first.size());
     int zone = ((after - 1) / 14 + 1) * 14 + 1;
     return first + std::string(static_cast<std::size_t>(zone - after), ' ') + " " +

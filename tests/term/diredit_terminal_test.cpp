@@ -37,8 +37,8 @@ std::string Record(int i) {
     PutText(record, 21, 41, "QX7RDM.EAE.ESP.EU");
     PutText(record, 62, 7, "QX1AB");
     PutText(record, 69, 7, "ALL");
-    PutText(record, 76, 13, "B" + std::to_string(i));
-    PutText(record, 89, 81, "Mensaje " + std::to_string(i));
+    PutText(record, 76, 13, std::string("B").append(std::to_string(i)));
+    PutText(record, 89, 81, std::string("Mensaje ").append(std::to_string(i)));
     PutLong(record, 170, 1234);
     record[180] = static_cast<char>(i); // carried through untouched
     return record;

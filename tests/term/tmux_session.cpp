@@ -81,9 +81,9 @@ void TmuxSession::Start(const std::string& dir, const std::vector<std::string>& 
     dir_ = dir;
     std::string program = "env";
     for (const std::string& setting : env)
-        program += " " + ShellQuote(setting);
+        program.append(" ").append(ShellQuote(setting));
     for (const std::string& arg : argv)
-        program += " " + ShellQuote(arg);
+        program.append(" ").append(ShellQuote(arg));
     std::string d = ShellQuote(dir);
     std::string script = "cd " + d + " && sh -c 'echo $$ > pid; exec \"$@\"' sh " + program +
                          " 2> stderr; echo $? > status.tmp; stty -a > stty; mv status.tmp status;" +
@@ -95,7 +95,7 @@ void TmuxSession::StartShell(const std::string& dir, const std::vector<std::stri
     dir_ = dir;
     std::string script = "cd " + ShellQuote(dir) + " && exec env";
     for (const std::string& setting : env)
-        script += " " + ShellQuote(setting);
+        script.append(" ").append(ShellQuote(setting));
     script += " bash --norc --noprofile -i";
     NewSession(script);
 }

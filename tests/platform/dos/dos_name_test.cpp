@@ -53,7 +53,7 @@ TEST(DosName, RulesOnTheDosForm) {
         {"LIST?.TXT", 64, 53},
         {"\\a\\\\b", 64, 64},
         {"\\" + std::string(127, 'A'), 64, 64}, // C: + 128 characters
-        {"\\" + std::string(7, 'A') + "\\" + std::string(118, 'B'), 0, 0},
+        {std::string("\\").append(7, 'A').append("\\").append(118, 'B'), 0, 0},
         {std::string(126, 'A'), 0, 0},   // C:\ + 126 characters, from the root
         {std::string(127, 'A'), 64, 64}, // C:\ + 127 characters
     };

@@ -49,8 +49,10 @@ std::string Parse(const std::string& line) {
     return out;
 }
 
-std::string KeyName(Key key) {
-    return "key" + std::to_string(static_cast<int>(key));
+// Built by appending: a literal before a temporary string trips a false
+// -Wrestrict of g++ 12 at -O3.
+std::string KeyName(Key key, const char* shifts = "") {
+    return std::string(shifts).append("key").append(std::to_string(static_cast<int>(key)));
 }
 
 TEST(HeadlessScript, LinesBecomeEvents) {
@@ -60,13 +62,13 @@ TEST(HeadlessScript, LinesBecomeEvents) {
     } cases[] = {
         {"Down", KeyName(Key::Down)},
         {"  pgdn  ", KeyName(Key::PgDn)},
-        {"Ctrl+PgDn", "C" + KeyName(Key::PgDn)},
-        {"Shift+Tab", "S" + KeyName(Key::Tab)},
-        {"Alt+F4", "A" + KeyName(Key::F4)},
-        {"Alt+B", "A" + KeyName(Key::Char) + "'B'"},
+        {"Ctrl+PgDn", KeyName(Key::PgDn, "C")},
+        {"Shift+Tab", KeyName(Key::Tab, "S")},
+        {"Alt+F4", KeyName(Key::F4, "A")},
+        {"Alt+B", KeyName(Key::Char, "A") + "'B'"},
         {"o", KeyName(Key::Char) + "'o'"},
         {"+", KeyName(Key::Char) + "'+'"},
-        {"Alt++", "A" + KeyName(Key::Char) + "'+'"},
+        {"Alt++", KeyName(Key::Char, "A") + "'+'"},
         {"Esc", KeyName(Key::Esc)},
         {"click 79 10", "down 79,10; up 79,10"},
         {"drag 79 3 79 20", "down 79,3; move 79,20; up 79,20"},
