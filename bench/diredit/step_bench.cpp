@@ -22,8 +22,9 @@
 
 #include <windows.h>
 
+#include "headless/headless_backend.h"
 #include "screen/backend.h"
-#include "terminal_backend.h"
+#include "term/terminal_backend.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The code page 1252 tables of the terminal back end.
 #include <gtest/gtest.h>
 
-#include "cp1252.h"
+#include "term/cp1252.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "screen/backend.h"
 #include "screen/cell_grid.h"
+#include "term/terminal_backend.h"
 
 using win16::CellGrid;
 using win16::CellRole;

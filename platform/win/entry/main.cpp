@@ -7,7 +7,11 @@
 #include <windows.h>
 
 #include "entry/display_choice.h"
+#include "headless/headless_backend.h"
 #include "screen/backend.h"
+#ifdef WIN16_HAVE_TERMINAL
+#include "term/terminal_backend.h"
+#endif
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "event_script.h"
+#include "headless/event_script.h"
 
 #include <cctype>
 #include <sstream>

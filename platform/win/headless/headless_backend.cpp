@@ -4,8 +4,8 @@
 #include <iostream>
 #include <string>
 
-#include "event_script.h"
-#include "screen/backend.h"
+#include "headless/event_script.h"
+#include "headless/headless_backend.h"
 
 namespace win16 {
 

@@ -398,10 +398,12 @@ int FAR PASCAL _lread(int hFile, LPSTR lpBuffer, WORD wBytes);
 int FAR PASCAL _lwrite(int hFile, LPCSTR lpBuffer, WORD wBytes);
 int FAR PASCAL _lclose(int hFile);
 
-// KERNEL and USER: strings
+// KERNEL: strings
+int FAR PASCAL lstrlen(LPCSTR lpString);
+
+// USER: string resources and formatting
 int FAR PASCAL LoadString(HINSTANCE hInstance, WORD wID, LPSTR lpBuffer, int nBufferMax);
 int FAR wsprintf(LPSTR lpOutput, LPCSTR lpFormat, ...);
-int FAR PASCAL lstrlen(LPCSTR lpString);
 
 // USER: classes, windows and the message loop
 BOOL FAR PASCAL RegisterClass(const WNDCLASS FAR* lpWndClass);

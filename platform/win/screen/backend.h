@@ -4,7 +4,6 @@
 #ifndef WIN16_BACKEND_H
 #define WIN16_BACKEND_H
 
-#include <iosfwd>
 #include <memory>
 #include <stdexcept>
 
@@ -92,13 +91,6 @@ class InputEnded : public std::runtime_error {
 // The back end the stand-in draws on; set once by the program's entry.
 void SetBackend(std::unique_ptr<Backend> backend);
 Backend* CurrentBackend();
-
-std::unique_ptr<Backend> MakeHeadlessBackend(int width, int height); // reads standard input
-// The same back end on given streams (tests): events from input, printed
-// screens on output, complaints about unreadable lines on errors.
-std::unique_ptr<Backend> MakeHeadlessBackend(std::istream& input, std::ostream& output,
-                                             std::ostream& errors, int width, int height);
-std::unique_ptr<Backend> MakeTerminalBackend(); // ncurses, in term/
 
 } // namespace win16
 

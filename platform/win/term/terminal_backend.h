@@ -27,4 +27,9 @@ std::unique_ptr<Backend> StartTerminalBackend(const TerminalOptions& options);
 
 } // namespace win16::term
 
+namespace win16 {
+// The terminal of standard input and output, as a program's entry starts it.
+std::unique_ptr<Backend> MakeTerminalBackend();
+} // namespace win16
+
 #endif

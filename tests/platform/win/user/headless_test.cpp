@@ -2,6 +2,7 @@
 // read, printed screens, the end of its input, and the choice of display.
 #include "entry/display_choice.h"
 #include "headless/event_script.h"
+#include "headless/headless_backend.h"
 #include "screen/backend.h"
 #include "user_test_support.h"
 

@@ -1,5 +1,6 @@
 #include "user_test_support.h"
 
+#include "headless/headless_backend.h"
 #include "screen/backend.h"
 #include "user/resource_table.h"
 #include "user/user_state.h"
