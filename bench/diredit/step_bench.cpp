@@ -50,7 +50,8 @@ class SteppingBackend : public win16::Backend {
         event.kind = win16::InputEvent::Kind::Key;
         if (!count_box_closed_) {
             count_box_closed_ = true;
-            event.key = win16::Key::Enter;
+            event.vk = VK_RETURN;
+            event.ch = '\r';
             return event;
         }
         if (handed_ == steps_) {
@@ -61,7 +62,7 @@ class SteppingBackend : public win16::Backend {
         // a new page.
         constexpr int kLastPage = 227;
         int leg = handed_ / kLastPage;
-        event.key = leg % 2 == 0 ? win16::Key::PgDn : win16::Key::PgUp;
+        event.vk = leg % 2 == 0 ? VK_NEXT : VK_PRIOR;
         ++handed_;
         written_at_start_ = Written();
         started_ = Clock::now();

@@ -6,70 +6,21 @@
 
 #include "screen/backend.h"
 #include "screen/cell_grid.h"
+#include "screen/key_names.h"
 #include "term/terminal_backend.h"
 
 using win16::CellGrid;
 using win16::CellRole;
 using win16::InputEvent;
-using win16::Key;
 
 namespace {
-
-const char* KeyName(Key key) {
-    switch (key) {
-    case Key::None:
-        return "None";
-    case Key::Char:
-        return "Char";
-    case Key::Up:
-        return "Up";
-    case Key::Down:
-        return "Down";
-    case Key::Left:
-        return "Left";
-    case Key::Right:
-        return "Right";
-    case Key::Home:
-        return "Home";
-    case Key::End:
-        return "End";
-    case Key::PgUp:
-        return "PgUp";
-    case Key::PgDn:
-        return "PgDn";
-    case Key::Tab:
-        return "Tab";
-    case Key::Enter:
-        return "Enter";
-    case Key::Esc:
-        return "Esc";
-    case Key::Space:
-        return "Space";
-    case Key::Backspace:
-        return "Backspace";
-    case Key::F1:
-        return "F1";
-    case Key::F4:
-        return "F4";
-    case Key::F10:
-        return "F10";
-    }
-    return "?";
-}
 
 std::string Describe(const InputEvent& event) {
     using Kind = InputEvent::Kind;
     char line[80];
     switch (event.kind) {
-    case Kind::Key: {
-        std::string text = std::string(event.alt ? "Alt+" : "") + (event.ctrl ? "Ctrl+" : "") +
-                           (event.shift ? "Shift+" : "") + KeyName(event.key);
-        if (event.key == Key::Char) {
-            std::snprintf(line, sizeof line, " %02X", event.ch);
-            text += line;
-        }
-        return text;
-    }
+    case Kind::Key:
+        return win16::DescribeKey(event);
     case Kind::MouseDown:
         std::snprintf(line, sizeof line, "down %d %d", event.col, event.row);
         break;
@@ -139,8 +90,7 @@ int main(int argc, char** argv) {
         if (event.kind == InputEvent::Kind::Resize)
             grid.resize(event.width, event.height);
         if (event.kind == InputEvent::Kind::End ||
-            (event.kind == InputEvent::Kind::Key && event.key == Key::Char && event.ch == 'q' &&
-             !event.alt))
+            (event.kind == InputEvent::Kind::Key && event.ch == 'q' && !event.alt))
             break;
     }
     backend->shutdown();

@@ -4,33 +4,11 @@
 #include <sstream>
 #include <strings.h>
 
+#include "screen/key_names.h"
+
 namespace win16 {
 
 namespace {
-
-struct NamedKey {
-    const char* name;
-    Key key;
-};
-
-const NamedKey kKeyNames[] = {
-    {"Up", Key::Up},
-    {"Down", Key::Down},
-    {"Left", Key::Left},
-    {"Right", Key::Right},
-    {"Home", Key::Home},
-    {"End", Key::End},
-    {"PgUp", Key::PgUp},
-    {"PgDn", Key::PgDn},
-    {"Tab", Key::Tab},
-    {"Enter", Key::Enter},
-    {"Esc", Key::Esc},
-    {"Space", Key::Space},
-    {"Backspace", Key::Backspace},
-    {"F1", Key::F1},
-    {"F4", Key::F4},
-    {"F10", Key::F10},
-};
 
 bool StripPrefix(std::string& text, const char* prefix) {
     std::size_t n = std::char_traits<char>::length(prefix);
@@ -42,27 +20,24 @@ bool StripPrefix(std::string& text, const char* prefix) {
 }
 
 bool ParseKey(std::string text, InputEvent& event) {
-    event.kind = InputEvent::Kind::Key;
+    ShiftState state;
     for (;;) {
         if (StripPrefix(text, "Alt+"))
-            event.alt = true;
+            state.alt = true;
         else if (StripPrefix(text, "Ctrl+"))
-            event.ctrl = true;
+            state.ctrl = true;
         else if (StripPrefix(text, "Shift+"))
-            event.shift = true;
+            state.shift = true;
         else
             break;
     }
     if (text.size() == 1) {
-        event.key = Key::Char;
-        event.ch = static_cast<unsigned char>(text[0]);
+        event = CharKeyEvent(static_cast<unsigned char>(text[0]), state);
         return true;
     }
-    for (const NamedKey& named : kKeyNames) {
-        if (strcasecmp(text.c_str(), named.name) == 0) {
-            event.key = named.key;
-            return true;
-        }
+    if (const NamedKey* key = FindNamedKey(text)) {
+        event = KeyEventOf(*key, state);
+        return true;
     }
     return false;
 }

@@ -8,33 +8,13 @@
 #include <stdexcept>
 
 #include "cell_grid.h"
+#include "windows.h"
 
 namespace win16 {
 
-enum class Key {
-    None,
-    Char, // a printable character, in InputEvent::ch (code page 1252)
-    Up,
-    Down,
-    Left,
-    Right,
-    Home,
-    End,
-    PgUp,
-    PgDn,
-    Tab,
-    Enter,
-    Esc,
-    Space,
-    Backspace,
-    F1,
-    F4,
-    F10,
-};
-
 struct InputEvent {
     enum class Kind {
-        Key,       // key with alt / ctrl / shift
+        Key,       // a key went down: vk, ch and the shift state
         MouseDown, // left button pressed at col, row
         MouseUp,   // left button released at col, row
         MouseMove, // moved with the left button held, to col, row
@@ -45,8 +25,8 @@ struct InputEvent {
         End,    // no more input will ever come
     };
     Kind kind = Kind::End;
-    Key key = Key::None;
-    unsigned char ch = 0;
+    WORD vk = 0;          // the key's virtual-key code (VK_*, or the letter or digit)
+    unsigned char ch = 0; // the character it types (code page 1252), or 0
     bool alt = false;
     bool ctrl = false;
     bool shift = false;

@@ -1,21 +1,27 @@
 // The terminal back end: shows the cell grid through curses, sending only the
-// cells that changed, and turns the keys and the xterm mouse reports of the
-// terminal into the stand-in's input events.
+// cells that changed, and reads the terminal's bytes itself, through the key
+// decoder, into the stand-in's input events.
 #define NCURSES_WIDECHAR 1
 #include "terminal_backend.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <curses.h>
 #include <deque>
 #include <langinfo.h>
+#include <poll.h>
+#include <string>
+#include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
 #include <vector>
 
 #include "cp1252.h"
+#include "key_decoder.h"
+#include "resize_signal.h"
 #include "role_style.h"
 #include "terminal_restore.h"
 
@@ -24,64 +30,65 @@ namespace win16::term {
 namespace {
 
 // Alt+letter comes as Esc and the letter; a lone Esc is told apart by waiting
-// this long for a following key.
+// this long for a following byte (ESCDELAY in the environment sets another).
 constexpr int kEscDelayMs = 25;
 
-// Mouse reports with the button held while moving (for dragging the thumb).
-constexpr char kButtonMotionOn[] = "\033[?1002h";
+// Mouse reports: button presses and releases, movement with the button held
+// (for dragging the thumb), and the SGR form where the terminal has it.
+constexpr char kMouseClassicOn[] = "\033[?1000h\033[?1002h";
+constexpr char kMouseSgrOn[] = "\033[?1006h";
 
-// Key codes we bind ourselves when the terminal description lacks a key that
-// xterm-like terminals send.
-constexpr int kOwnCtrlPgUp = 0x3F01;
-constexpr int kOwnCtrlPgDn = 0x3F02;
-constexpr int kOwnAltF4 = 0x3F03;
+// Terminal families that speak xterm's mouse protocol whatever their
+// description says.
+constexpr const char* kMouseFamilies[] = {
+    "xterm", "screen", "tmux",    "rxvt", "urxvt", "putty",  "alacritty", "kitty",  "foot",
+    "st",    "gnome",  "konsole", "vte",  "iterm", "iterm2", "wezterm",   "mintty", "contour",
+};
 
-// The curses code of an extended key: the terminal description's own string
-// if it has one, else xterm's sequence bound to a code of our own.
-int ExtendedKeyCode(const char* capability, const char* xterm_sequence, int own_code) {
-    char name[16];
-    std::strncpy(name, capability, sizeof name - 1);
-    name[sizeof name - 1] = '\0';
-    const char* sequence = tigetstr(name);
-    if (sequence != nullptr && sequence != reinterpret_cast<char*>(-1) && *sequence != '\0') {
-        int code = key_defined(sequence);
-        if (code > 0)
-            return code;
-    }
-    int code = key_defined(xterm_sequence);
-    if (code > 0)
-        return code;
-    define_key(xterm_sequence, own_code);
-    return own_code;
+bool Usable(const char* capability) {
+    return capability != nullptr && capability != reinterpret_cast<const char*>(-1) &&
+           *capability != '\0';
 }
 
-// The arrows, Home and End in both the cursor-key and the application-key
-// forms, and Home and End as vt220 and rxvt send them: the terminal may not
-// be in the mode its description expects (after a suspend, or with a TERM
-// that does not quite match the terminal in use).
-void BindCommonKeyForms() {
-    const struct {
-        const char* sequence;
-        int code;
-    } forms[] = {
-        {"\033[A", KEY_UP},    {"\033OA", KEY_UP},    {"\033[B", KEY_DOWN},  {"\033OB", KEY_DOWN},
-        {"\033[C", KEY_RIGHT}, {"\033OC", KEY_RIGHT}, {"\033[D", KEY_LEFT},  {"\033OD", KEY_LEFT},
-        {"\033[H", KEY_HOME},  {"\033OH", KEY_HOME},  {"\033[1~", KEY_HOME}, {"\033[7~", KEY_HOME},
-        {"\033[F", KEY_END},   {"\033OF", KEY_END},   {"\033[4~", KEY_END},  {"\033[8~", KEY_END},
-    };
-    for (const auto& form : forms)
-        if (key_defined(form.sequence) == 0)
-            define_key(form.sequence, form.code);
+const char* Capability(const char* name) {
+    char copy[16];
+    std::strncpy(copy, name, sizeof copy - 1);
+    copy[sizeof copy - 1] = '\0';
+    const char* value = tigetstr(copy);
+    return Usable(value) ? value : nullptr;
 }
 
-InputEvent KeyEvent(Key key, bool alt = false, bool ctrl = false, bool shift = false) {
-    InputEvent event;
-    event.kind = InputEvent::Kind::Key;
-    event.key = key;
-    event.alt = alt;
-    event.ctrl = ctrl;
-    event.shift = shift;
-    return event;
+// The key strings of the terminal description.
+std::vector<DescribedKey> DescribedKeys() {
+    std::vector<DescribedKey> keys;
+    for (const KeyCapability& key : KeyCapabilities())
+        if (const char* sequence = Capability(key.name))
+            keys.push_back({sequence, key.vk, key.state});
+    return keys;
+}
+
+enum class MouseForm { None, Classic, Sgr };
+
+// Mouse reporting is asked for only from a terminal whose description has a
+// mouse, or of a family known to speak xterm's protocol; in the SGR form when
+// the description says so or names no form.
+MouseForm MouseFormOf(const char* type) {
+    const char* kmous = Capability("kmous");
+    if (kmous != nullptr)
+        return std::strncmp(kmous, "\033[<", 3) == 0 ? MouseForm::Sgr : MouseForm::Classic;
+    std::string family(type, std::strcspn(type, "-."));
+    for (const char* known : kMouseFamilies)
+        if (family == known)
+            return MouseForm::Sgr;
+    return MouseForm::None;
+}
+
+int EscDelay() {
+    const char* text = std::getenv("ESCDELAY");
+    if (text == nullptr || *text == '\0')
+        return kEscDelayMs;
+    int ms = std::atoi(text);
+    return ms > 0 ? ms : kEscDelayMs;
 }
 
 // What one cell shows: its character and its look (role, plus the mnemonic mark).
@@ -94,14 +101,12 @@ constexpr std::uint8_t kHotMark = 0x80;
 
 class TerminalBackend : public Backend {
   public:
-    TerminalBackend(SCREEN* screen, int out_fd, bool utf8)
-        : screen_(screen), out_fd_(out_fd), utf8_(utf8) {
+    TerminalBackend(SCREEN* screen, int in_fd, int out_fd, int resize_fd, bool utf8,
+                    MouseForm mouse)
+        : screen_(screen), in_fd_(in_fd), out_fd_(out_fd), resize_fd_(resize_fd), utf8_(utf8),
+          mouse_(mouse), esc_delay_ms_(EscDelay()), decoder_(utf8, DescribedKeys()) {
         getmaxyx(stdscr, term_height_, term_width_);
         SetUpLooks();
-        ctrl_pgup_ = ExtendedKeyCode("kPRV5", "\033[5;5~", kOwnCtrlPgUp);
-        ctrl_pgdn_ = ExtendedKeyCode("kNXT5", "\033[6;5~", kOwnCtrlPgDn);
-        alt_f4_ = ExtendedKeyCode("kf52", "\033[1;3S", kOwnAltF4);
-        BindCommonKeyForms();
         shown_.assign(static_cast<size_t>(term_width_) * term_height_, Shown{});
     }
 
@@ -128,40 +133,25 @@ class TerminalBackend : public Backend {
         }
         wnoutrefresh(stdscr);
         doupdate();
-        if (TakeContinued())
-            motion_reported_ = false; // curses set up its own mouse mode again
-        if (!motion_reported_) {
-            // After curses has sent its own mouse set-up, ask for the reports
-            // of movement with the button held as well.
-            ssize_t written = write(out_fd_, kButtonMotionOn, sizeof kButtonMotionOn - 1);
-            motion_reported_ = written > 0;
-        }
+        AskForMouse();
     }
 
     InputEvent next_event() override {
-        if (!pending_.empty()) {
-            InputEvent event = pending_.front();
-            pending_.pop_front();
-            return event;
-        }
-        int failed_reads = 0;
-        while (!stopped_) {
-            wint_t ch = 0;
-            int kind = wget_wch(stdscr, &ch);
-            if (kind == ERR) {
-                // A blocking read fails only when the terminal's input is gone.
-                if (++failed_reads >= 3)
-                    break;
+        for (;;) {
+            if (!pending_.empty()) {
+                InputEvent event = pending_.front();
+                pending_.pop_front();
+                return event;
+            }
+            if (stopped_ || input_gone_)
+                return InputEvent{}; // End
+            AskForMouse();
+            if (TakeResize()) {
+                pending_.push_back(Resized());
                 continue;
             }
-            failed_reads = 0;
-            InputEvent event;
-            bool have = kind == KEY_CODE_YES ? FromKeyCode(static_cast<int>(ch), event)
-                                             : FromChar(static_cast<char32_t>(ch), event);
-            if (have)
-                return event;
+            ReadInput();
         }
-        return InputEvent{}; // End
     }
 
     void shutdown() override {
@@ -222,172 +212,71 @@ class TerminalBackend : public Backend {
         }
     }
 
-    bool FromKeyCode(int code, InputEvent& event) {
-        switch (code) {
-        case KEY_UP:
-            event = KeyEvent(Key::Up);
-            return true;
-        case KEY_DOWN:
-            event = KeyEvent(Key::Down);
-            return true;
-        case KEY_LEFT:
-            event = KeyEvent(Key::Left);
-            return true;
-        case KEY_RIGHT:
-            event = KeyEvent(Key::Right);
-            return true;
-        case KEY_HOME:
-            event = KeyEvent(Key::Home);
-            return true;
-        case KEY_END:
-            event = KeyEvent(Key::End);
-            return true;
-        case KEY_PPAGE:
-            event = KeyEvent(Key::PgUp);
-            return true;
-        case KEY_NPAGE:
-            event = KeyEvent(Key::PgDn);
-            return true;
-        case KEY_BTAB:
-            event = KeyEvent(Key::Tab, false, false, true);
-            return true;
-        case KEY_ENTER:
-            event = KeyEvent(Key::Enter);
-            return true;
-        case KEY_BACKSPACE:
-            event = KeyEvent(Key::Backspace);
-            return true;
-        case KEY_MOUSE:
-            return FromMouse(event);
-        case KEY_RESIZE:
-            return FromResize(event);
-        default:
-            break;
+    // Waits for bytes from the terminal, or for the wait after an unfinished
+    // sequence to pass, or for a signal, and decodes what came.
+    void ReadInput() {
+        pollfd fds[2] = {{in_fd_, POLLIN, 0}, {resize_fd_, POLLIN, 0}};
+        int count = resize_fd_ >= 0 ? 2 : 1;
+        int ready = poll(fds, count, decoder_.Holding() ? esc_delay_ms_ : -1);
+        if (ready < 0) {
+            if (errno != EINTR)
+                input_gone_ = true;
+            return; // a signal: the loop looks at resizes and the mouse again
         }
-        if (code == KEY_F(1)) {
-            event = KeyEvent(Key::F1);
-        } else if (code == KEY_F(4)) {
-            event = KeyEvent(Key::F4);
-        } else if (code == KEY_F(10)) {
-            event = KeyEvent(Key::F10);
-        } else if (code == alt_f4_) {
-            event = KeyEvent(Key::F4, true);
-        } else if (code == ctrl_pgup_) {
-            event = KeyEvent(Key::PgUp, false, true);
-        } else if (code == ctrl_pgdn_) {
-            event = KeyEvent(Key::PgDn, false, true);
-        } else {
-            return false; // a key the stand-in has no use for
+        std::vector<InputEvent> events;
+        if (ready == 0) {
+            decoder_.Flush(events);
+        } else if (fds[0].revents != 0) {
+            char bytes[256];
+            ssize_t n = read(in_fd_, bytes, sizeof bytes);
+            if (n > 0)
+                decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), events);
+            else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+                input_gone_ = true; // the terminal's input is gone
         }
-        return true;
+        pending_.insert(pending_.end(), events.begin(), events.end());
     }
 
-    bool FromChar(char32_t ch, InputEvent& event) {
-        switch (ch) {
-        case 27:
-            return FromEscape(event);
-        case '\r':
-        case '\n':
-            event = KeyEvent(Key::Enter);
-            return true;
-        case '\t':
-            event = KeyEvent(Key::Tab);
-            return true;
-        case ' ':
-            event = KeyEvent(Key::Space);
-            event.ch = ' ';
-            return true;
-        case 8:
-        case 127:
-            event = KeyEvent(Key::Backspace);
-            return true;
-        default:
-            break;
-        }
-        if (ch < 0x20)
-            return false; // other control keys have no meaning here
-        unsigned char byte = UnicodeToCp1252(ch);
-        if (byte == 0)
-            return false; // no such character in code page 1252
-        event = KeyEvent(Key::Char);
-        event.ch = byte;
-        return true;
+    // Asks for mouse reports once curses has set the terminal up, and again
+    // after a suspend, when the shell had the terminal.
+    void AskForMouse() {
+        if (TakeContinued())
+            mouse_asked_ = false;
+        if (mouse_ == MouseForm::None || mouse_asked_ || stopped_)
+            return;
+        std::string on = kMouseClassicOn;
+        if (mouse_ == MouseForm::Sgr)
+            on += kMouseSgrOn;
+        mouse_asked_ = write(out_fd_, on.data(), on.size()) > 0;
     }
 
-    // Esc, or the first half of Alt+key when another key follows at once.
-    bool FromEscape(InputEvent& event) {
-        wtimeout(stdscr, kEscDelayMs);
-        wint_t next = 0;
-        int kind = wget_wch(stdscr, &next);
-        wtimeout(stdscr, -1);
-        if (kind == ERR) {
-            event = KeyEvent(Key::Esc);
-            return true;
-        }
-        if (kind == OK && next == 27) {
-            unget_wch(static_cast<wchar_t>(next)); // a second Esc starts afresh
-            event = KeyEvent(Key::Esc);
-            return true;
-        }
-        bool have = kind == KEY_CODE_YES ? FromKeyCode(static_cast<int>(next), event)
-                                         : FromChar(static_cast<char32_t>(next), event);
-        if (have && event.kind == InputEvent::Kind::Key)
-            event.alt = true;
-        return have;
-    }
-
-    bool FromMouse(InputEvent& event) {
-        MEVENT mouse;
-        if (getmouse(&mouse) != OK)
-            return false;
-        using Kind = InputEvent::Kind;
-        mmask_t state = mouse.bstate;
-        if (state & BUTTON4_PRESSED) {
-            event = MouseEventAt(Kind::WheelUp, mouse.x, mouse.y);
-        } else if (state & BUTTON5_PRESSED) {
-            event = MouseEventAt(Kind::WheelDown, mouse.x, mouse.y);
-        } else if (state & BUTTON1_RELEASED) {
-            button_down_ = false;
-            event = MouseEventAt(Kind::MouseUp, mouse.x, mouse.y);
-        } else if (state & (BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON1_TRIPLE_CLICKED)) {
-            event = MouseEventAt(Kind::MouseDown, mouse.x, mouse.y);
-            pending_.push_back(MouseEventAt(Kind::MouseUp, mouse.x, mouse.y));
-        } else if (state & REPORT_MOUSE_POSITION) {
-            if (!button_down_)
-                return false;
-            event = MouseEventAt(Kind::MouseMove, mouse.x, mouse.y);
-        } else if (state & BUTTON1_PRESSED) {
-            button_down_ = true;
-            event = MouseEventAt(Kind::MouseDown, mouse.x, mouse.y);
-        } else {
-            return false; // other buttons
-        }
-        return true;
-    }
-
-    bool FromResize(InputEvent& event) {
+    InputEvent Resized() {
+        winsize size{};
+        if (ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+            resizeterm(size.ws_row, size.ws_col);
         getmaxyx(stdscr, term_height_, term_width_);
         shown_.assign(static_cast<size_t>(term_width_) * term_height_, Shown{});
         clearok(curscr, TRUE); // the terminal may have kept or lost anything
-        motion_reported_ = false;
-        event = InputEvent{};
+        InputEvent event;
         event.kind = InputEvent::Kind::Resize;
         event.width = width();
         event.height = height();
-        return true;
+        return event;
     }
 
     SCREEN* screen_;
+    int in_fd_;
     int out_fd_;
+    int resize_fd_;
     bool utf8_;
-    bool motion_reported_ = false;
+    MouseForm mouse_;
+    int esc_delay_ms_;
+    InputDecoder decoder_;
+    bool mouse_asked_ = false;
     bool stopped_ = false;
-    bool button_down_ = false;
+    bool input_gone_ = false;
     int term_width_ = 0;
     int term_height_ = 0;
-    int ctrl_pgup_ = 0;
-    int ctrl_pgdn_ = 0;
-    int alt_f4_ = 0;
     attr_t attrs_[kRoleCount] = {};
     short pairs_[kRoleCount] = {};
     std::vector<Shown> shown_;
@@ -413,7 +302,18 @@ std::unique_ptr<Backend> StartTerminalBackend(const TerminalOptions& options) {
                                   : "the terminal database cannot be read");
         return nullptr;
     }
+    if (tigetflag(const_cast<char*>("hc")) > 0 || Capability("cup") == nullptr) {
+        std::fprintf(stderr,
+                     "The terminal \"%s\" cannot be used: it cannot move the cursor to a place "
+                     "on the screen.\n",
+                     type);
+        del_curterm(cur_term);
+        return nullptr;
+    }
+    MouseForm mouse = MouseFormOf(type);
     del_curterm(cur_term);
+    // Our own SIGWINCH handler, installed first, is the one curses keeps.
+    int resize_fd = ArmResizeSignal();
     SCREEN* screen = newterm(type, options.out, options.in);
     if (screen == nullptr) {
         std::fprintf(stderr, "The terminal \"%s\" cannot be used.\n", type);
@@ -427,14 +327,10 @@ std::unique_ptr<Backend> StartTerminalBackend(const TerminalOptions& options) {
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
-    if (std::getenv("ESCDELAY") == nullptr)
-        set_escdelay(kEscDelayMs);
+    typeahead(-1); // the input is ours to read: curses must not peek at it
     curs_set(0);
-    mouseinterval(0);
-    mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED |
-                  REPORT_MOUSE_POSITION,
-              nullptr);
-    return std::make_unique<TerminalBackend>(screen, fileno(options.out), utf8);
+    return std::make_unique<TerminalBackend>(screen, fileno(options.in), fileno(options.out),
+                                             resize_fd, utf8, mouse);
 }
 
 } // namespace win16::term

@@ -27,6 +27,22 @@ void Continued(int) {
     g_continued = 1;
 }
 
+// Curses's own stop handler puts its modes away and back; the mouse reports
+// are ours, so they go off first (and come back through TakeContinued).
+struct sigaction g_curses_stop {};
+
+void Stopping(int sig) {
+    ssize_t written = write(g_out_fd, kMouseOff, sizeof kMouseOff - 1);
+    (void)written;
+    if (g_curses_stop.sa_handler != SIG_DFL && g_curses_stop.sa_handler != SIG_IGN) {
+        g_curses_stop.sa_handler(sig);
+        return;
+    }
+    std::signal(sig, SIG_DFL);
+    raise(sig);
+    std::signal(sig, Stopping);
+}
+
 void CrashSignal(int sig) {
     RestoreTerminal();
     // The handler was installed to run once: the default action ends the
@@ -59,6 +75,14 @@ void ArmTerminalRestore(int out_fd, bool install_signal_handlers) {
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         Install(sig, CrashSignal, SA_RESETHAND | SA_NODEFER);
     Install(SIGCONT, Continued, SA_RESTART);
+    struct sigaction stopping {};
+    stopping.sa_handler = Stopping;
+    sigemptyset(&stopping.sa_mask);
+    stopping.sa_flags = SA_RESTART;
+    struct sigaction previous {};
+    sigaction(SIGTSTP, &stopping, &previous);
+    if (previous.sa_handler != Stopping)
+        g_curses_stop = previous;
 }
 
 bool TakeContinued() {

@@ -98,13 +98,29 @@ HWND ControlWithMnemonic(const Window& dialog, char letter) {
     return 0;
 }
 
+// A typed character, with or without Alt, presses the button whose mnemonic
+// it is; a character that is no button's mnemonic does nothing.
+bool CharMessage(HWND dialog, const Window& d, unsigned char ch) {
+    if (ch <= ' ')
+        return false;
+    char letter = MnemonicOf(std::string("&") + static_cast<char>(ch));
+    if (HWND button = ControlWithMnemonic(d, letter)) {
+        SetFocus(button);
+        if (Window* b = LookupWindow(button))
+            Press(dialog, *b);
+    }
+    return true;
+}
+
 // The dialog manager's share of a message; true when it took the message.
 bool DialogMessage(HWND dialog, const MSG& msg) {
     if (!IsInside(msg.hwnd, dialog))
         return false;
+    Window* d = LookupWindow(dialog);
+    if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR)
+        return CharMessage(dialog, *d, static_cast<unsigned char>(msg.wParam));
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
         return false;
-    Window* d = LookupWindow(dialog);
     Window* focus = LookupWindow(User().focus);
     if (focus && !IsInside(focus->handle, dialog))
         focus = nullptr;
@@ -133,19 +149,8 @@ bool DialogMessage(HWND dialog, const MSG& msg) {
         SendMessage(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
         return true;
     default:
-        break;
+        return false; // the character it types comes back as WM_CHAR or WM_SYSCHAR
     }
-    unsigned char ch = KeyCharOf(msg.lParam);
-    if (ch > ' ') {
-        char letter = MnemonicOf(std::string("&") + static_cast<char>(ch));
-        if (HWND button = ControlWithMnemonic(*d, letter)) {
-            SetFocus(button);
-            if (Window* b = LookupWindow(button))
-                Press(dialog, *b);
-        }
-        return true;
-    }
-    return false;
 }
 
 LONG FAR PASCAL DialogWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {

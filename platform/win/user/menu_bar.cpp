@@ -94,28 +94,26 @@ void RunMenuBarFromKeyboard(HWND hwnd) {
         }
         if (event.kind != InputEvent::Kind::Key)
             continue;
-        switch (event.key) {
-        case Key::Left:
+        switch (event.vk) {
+        case VK_LEFT:
             w->menu_selected = (w->menu_selected + count - 1) % count;
             break;
-        case Key::Right:
+        case VK_RIGHT:
             w->menu_selected = (w->menu_selected + 1) % count;
             break;
-        case Key::Enter:
+        case VK_RETURN:
             chosen = w->menu_selected;
             done = true;
             break;
-        case Key::Esc:
-        case Key::F10:
+        case VK_ESCAPE:
+        case VK_F10:
             done = true;
             break;
-        case Key::Char:
+        default:
             if (int index = ItemWithMnemonic(*w, static_cast<char>(event.ch)); index >= 0) {
                 chosen = index;
                 done = true;
             }
-            break;
-        default:
             break;
         }
         Invalidate();

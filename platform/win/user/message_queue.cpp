@@ -1,7 +1,5 @@
 // The message queue: posted messages, the quit request, input messages made
 // from the back end's events, and the calls that take and hand them out.
-#include <cctype>
-
 #include "screen/backend.h"
 #include "user/nonclient.h"
 #include "user/user_state.h"
@@ -10,67 +8,15 @@ namespace win16 {
 
 namespace {
 
-// Our key messages carry the character of the key in the scan-code byte of
-// lParam (bits 16-23); bit 29 is set while Alt is down, as in Windows.
+// Key messages carry a repeat count of one in lParam; bit 29 is set while
+// Alt is down, as in Windows.
 constexpr DWORD kAltBit = 1u << 29;
 
-LONG KeyData(unsigned char ch, bool alt) {
-    DWORD data = 1u | (static_cast<DWORD>(ch) << 16);
+LONG KeyData(bool alt) {
+    DWORD data = 1u;
     if (alt)
         data |= kAltBit;
     return LONG(static_cast<std::int32_t>(data));
-}
-
-struct KeyCode {
-    WORD vk;
-    unsigned char ch; // the character TranslateMessage makes of it, or 0
-};
-
-KeyCode CodeOf(const InputEvent& event) {
-    switch (event.key) {
-    case Key::Char: {
-        unsigned char ch = event.ch;
-        WORD vk = std::isalnum(ch) ? static_cast<WORD>(std::toupper(ch)) : ch;
-        if (event.ctrl && std::isalpha(ch))
-            ch = static_cast<unsigned char>(std::toupper(ch) & 0x1F);
-        return {vk, ch};
-    }
-    case Key::Up:
-        return {VK_UP, 0};
-    case Key::Down:
-        return {VK_DOWN, 0};
-    case Key::Left:
-        return {VK_LEFT, 0};
-    case Key::Right:
-        return {VK_RIGHT, 0};
-    case Key::Home:
-        return {VK_HOME, 0};
-    case Key::End:
-        return {VK_END, 0};
-    case Key::PgUp:
-        return {VK_PRIOR, 0};
-    case Key::PgDn:
-        return {VK_NEXT, 0};
-    case Key::Tab:
-        return {VK_TAB, '\t'};
-    case Key::Enter:
-        return {VK_RETURN, '\r'};
-    case Key::Esc:
-        return {VK_ESCAPE, 0x1B};
-    case Key::Space:
-        return {VK_SPACE, ' '};
-    case Key::Backspace:
-        return {VK_BACK, 0x08};
-    case Key::F1:
-        return {0x70, 0};
-    case Key::F4:
-        return {VK_F4, 0};
-    case Key::F10:
-        return {VK_F10, 0};
-    case Key::None:
-        break;
-    }
-    return {0, 0};
 }
 
 void Queue(HWND hwnd, WORD message, WPARAM wParam, LPARAM lParam, const InputEvent& event) {
@@ -82,6 +28,7 @@ void Queue(HWND hwnd, WORD message, WPARAM wParam, LPARAM lParam, const InputEve
     input.msg.time = 0;
     input.msg.pt.x = static_cast<short>(event.col);
     input.msg.pt.y = static_cast<short>(event.row);
+    input.ch = event.ch;
     input.shift = event.shift;
     input.ctrl = event.ctrl;
     input.alt = event.alt;
@@ -165,10 +112,6 @@ void QueueWheel(WPARAM code, const InputEvent& event) {
 
 } // namespace
 
-unsigned char KeyCharOf(LPARAM lParam) {
-    return static_cast<unsigned char>((static_cast<DWORD>(lParam) >> 16) & 0xFF);
-}
-
 bool AltWasDown(LPARAM lParam) {
     return (static_cast<DWORD>(lParam) & kAltBit) != 0;
 }
@@ -177,12 +120,10 @@ void QueueInput(const InputEvent& event) {
     switch (event.kind) {
     case InputEvent::Kind::Key: {
         HWND target = KeyTarget();
-        KeyCode code = CodeOf(event);
-        if (!target || code.vk == 0)
+        if (!target || event.vk == 0)
             return;
-        bool system = event.alt || code.vk == VK_F10;
-        Queue(target, system ? WM_SYSKEYDOWN : WM_KEYDOWN, code.vk, KeyData(code.ch, event.alt),
-              event);
+        bool system = event.alt || event.vk == VK_F10;
+        Queue(target, system ? WM_SYSKEYDOWN : WM_KEYDOWN, event.vk, KeyData(event.alt), event);
         return;
     }
     case InputEvent::Kind::MouseDown:
@@ -251,6 +192,10 @@ bool FetchMessage(MSG* msg, bool stop_at_quit) {
             state.shift_down = input.shift;
             state.ctrl_down = input.ctrl;
             state.alt_down = input.alt;
+            if (input.msg.message == WM_KEYDOWN || input.msg.message == WM_SYSKEYDOWN) {
+                state.key_message = input.msg;
+                state.key_char = input.ch;
+            }
             *msg = input.msg;
             return true;
         }
@@ -297,7 +242,13 @@ BOOL FAR PASCAL GetMessage(LPMSG lpMsg, HWND, WORD, WORD) {
 BOOL FAR PASCAL TranslateMessage(const MSG FAR* lpMsg) {
     if (!lpMsg || (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN))
         return FALSE;
-    unsigned char ch = KeyCharOf(lpMsg->lParam);
+    // The character comes from the keyboard as it was for the key message last
+    // taken from the queue; another key message types nothing now.
+    const MSG& last = User().key_message;
+    if (lpMsg->hwnd != last.hwnd || lpMsg->message != last.message ||
+        lpMsg->wParam != last.wParam || lpMsg->lParam != last.lParam)
+        return FALSE;
+    unsigned char ch = User().key_char;
     if (ch == 0)
         return FALSE;
     PostMessage(lpMsg->hwnd, lpMsg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, ch,

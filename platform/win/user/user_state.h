@@ -19,6 +19,7 @@ namespace win16 {
 
 struct QueuedInput {
     MSG msg;
+    unsigned char ch = 0; // the character a key message's key types, or 0
     bool shift = false;
     bool ctrl = false;
     bool alt = false;
@@ -36,6 +37,10 @@ struct UserState {
     bool shift_down = false;
     bool ctrl_down = false;
     bool alt_down = false;
+    // The key message last taken from the queue and the character its key
+    // typed, for TranslateMessage, which reads the keyboard as it was then.
+    MSG key_message{};
+    unsigned char key_char = 0;
     bool quit_pending = false;
     int quit_code = 0;
     HWND focus = 0;
@@ -79,9 +84,7 @@ bool FetchMessage(MSG* msg, bool stop_at_quit);
 // Turns an input event into input messages in the queue.
 void QueueInput(const InputEvent& event);
 
-// What our key messages carry in lParam: the character of the key (0 for
-// none) and whether Alt was down.
-unsigned char KeyCharOf(LPARAM lParam);
+// Whether Alt was down for a key message (the context bit of lParam).
 bool AltWasDown(LPARAM lParam);
 
 // Text of a menu item or button without its '&' marks, and the mnemonic

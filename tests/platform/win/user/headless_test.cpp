@@ -1,26 +1,29 @@
 // The headless display: its event language, complaints about lines it cannot
 // read, printed screens, the end of its input, and the choice of display.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
 #include "entry/display_choice.h"
 #include "headless/event_script.h"
 #include "headless/headless_backend.h"
 #include "screen/backend.h"
+#include "screen/key_names.h"
 #include "user_test_support.h"
 
 namespace {
 
 using win16::InputEvent;
-using win16::Key;
 using Kind = win16::InputEvent::Kind;
 
 std::string Describe(const InputEvent& e) {
     std::string out;
     switch (e.kind) {
-    case Kind::Key:
-        out = std::string(e.alt ? "A" : "") + (e.ctrl ? "C" : "") + (e.shift ? "S" : "") + "key" +
-              std::to_string(static_cast<int>(e.key));
-        if (e.key == Key::Char)
-            out += std::string("'") + static_cast<char>(e.ch) + "'";
-        return out;
+    case Kind::Key: {
+        char code[16];
+        std::snprintf(code, sizeof code, "vk%02X ch%02X", e.vk, e.ch);
+        return std::string(e.alt ? "A " : "") + (e.ctrl ? "C " : "") + (e.shift ? "S " : "") + code;
+    }
     case Kind::MouseDown:
         return "down " + std::to_string(e.col) + "," + std::to_string(e.row);
     case Kind::MouseUp:
@@ -50,27 +53,31 @@ std::string Parse(const std::string& line) {
     return out;
 }
 
-// Built by appending: a literal before a temporary string trips a false
-// -Wrestrict of g++ 12 at -O3.
-std::string KeyName(Key key, const char* shifts = "") {
-    return std::string(shifts).append("key").append(std::to_string(static_cast<int>(key)));
-}
-
 TEST(HeadlessScript, LinesBecomeEvents) {
     struct Case {
         const char* line;
         std::string events;
     } cases[] = {
-        {"Down", KeyName(Key::Down)},
-        {"  pgdn  ", KeyName(Key::PgDn)},
-        {"Ctrl+PgDn", KeyName(Key::PgDn, "C")},
-        {"Shift+Tab", KeyName(Key::Tab, "S")},
-        {"Alt+F4", KeyName(Key::F4, "A")},
-        {"Alt+B", KeyName(Key::Char, "A") + "'B'"},
-        {"o", KeyName(Key::Char) + "'o'"},
-        {"+", KeyName(Key::Char) + "'+'"},
-        {"Alt++", KeyName(Key::Char, "A") + "'+'"},
-        {"Esc", KeyName(Key::Esc)},
+        {"Down", "vk28 ch00"},
+        {"  pgdn  ", "vk22 ch00"},
+        {"Ctrl+PgDn", "C vk22 ch00"},
+        {"Shift+Tab", "S vk09 ch09"},
+        {"Alt+F4", "A vk73 ch00"},
+        {"f7", "vk76 ch00"},
+        {"Enter", "vk0D ch0D"},
+        {"Space", "vk20 ch20"},
+        {"Alt+B", "A vk42 ch42"},
+        {"o", "vk4F ch6F"},
+        {"7", "vk37 ch37"},
+        {"Ctrl+v", "C vk56 ch16"},
+        // Signs take the key that types them on a US keyboard, never the
+        // code of a named key: '&' is not Up, '(' is not Down.
+        {"&", "vk37 ch26"},
+        {"(", "vk39 ch28"},
+        {"+", "vkBB ch2B"},
+        {"Alt++", "A vkBB ch2B"},
+        {"\xF1", "vkDF chF1"},
+        {"Esc", "vk1B ch1B"},
         {"click 79 10", "down 79,10; up 79,10"},
         {"drag 79 3 79 20", "down 79,3; move 79,20; up 79,20"},
         {"screen", "screen"},
@@ -92,6 +99,21 @@ TEST(HeadlessScript, LinesBecomeEvents) {
     }
 }
 
+// The manual's table of key names is the one the stand-in reads.
+TEST(HeadlessScript, EveryKeyNameIsDocumentedAndNamesItsKey) {
+    std::ifstream doc(HEADLESS_DOC);
+    std::string text((std::istreambuf_iterator<char>(doc)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty()) << HEADLESS_DOC;
+    for (const win16::NamedKey& key : win16::NamedKeys()) {
+        SCOPED_TRACE(key.name);
+        EXPECT_NE(text.find(std::string("`") + key.name + "`"), std::string::npos);
+        std::vector<InputEvent> events;
+        ASSERT_EQ(win16::ParseScriptLine(key.name, events), win16::ScriptLine::Events);
+        EXPECT_EQ(events[0].vk, key.vk);
+        EXPECT_EQ(win16::DescribeKey(events[0]), key.name);
+    }
+}
+
 TEST(HeadlessBackend, SkipsBadLinesPrintsScreensAndEnds) {
     std::istringstream input("Down\nno such key\n\nscreen\nEnter\n");
     std::ostringstream output, errors;
@@ -102,8 +124,8 @@ TEST(HeadlessBackend, SkipsBadLinesPrintsScreensAndEnds) {
     grid.text(0, 0, "Ta\xF1o", win16::CellRole::Window);
     backend->present(grid);
 
-    EXPECT_EQ(backend->next_event().key, Key::Down);
-    EXPECT_EQ(backend->next_event().key, Key::Enter);
+    EXPECT_EQ(backend->next_event().vk, VK_DOWN);
+    EXPECT_EQ(backend->next_event().vk, VK_RETURN);
     EXPECT_EQ(errors.str(), "headless: line 2: cannot read \"no such key\", skipped\n");
     EXPECT_EQ(output.str(), "--- screen 4x2 ---\nTa\xF1o\n    \n--- end of screen ---\n");
     EXPECT_EQ(backend->next_event().kind, Kind::End);
