@@ -8,12 +8,14 @@
 #include "dos/console.h"
 #include "dos/host_files.h"
 #include "dos/keyboard.h"
+#include "dos/standard_handles.h"
 #include "stripper/host/host_options.h"
 #include "stripper/run.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    dos::open_missing_standard_handles();
     if (auto text = zeb::host::host_option_text(argc, argv)) {
         std::fputs(text->c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;

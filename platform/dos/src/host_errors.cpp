@@ -13,7 +13,8 @@ int failure_for_errno(int host_error) {
     case EACCES:
     case EPERM:
     case EISDIR:
-        return 75; // access refused
+    case ELOOP:
+        return 75; // access refused; also a name that is a symbolic link
     case EROFS:
     case EBUSY:
     case ETXTBSY:

@@ -49,24 +49,68 @@ std::string strip_trailing_slash(const std::string& dir) {
     throw Failure(err == ENOENT ? 76 : failure_for_errno(err));
 }
 
+// The last part of a name is never followed when it is a symbolic link, and
+// an open never waits (a FIFO without a writer, a device): the kind of file
+// is looked at once it is open. No terminal becomes our controlling one.
+constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// Only regular files are files to DOS here: a directory is refused (75), and a
+// device, FIFO or socket counts as a device name (68).
+void check_regular(const struct stat& st) {
+    if (S_ISREG(st.st_mode))
+        return;
+    throw Failure(S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode) ? 75 : 68);
+}
+
+// An open regular file reads and writes in the ordinary blocking way.
+int checked_regular(int fd, struct stat* st) {
+    if (fstat(fd, st) != 0) {
+        int err = errno;
+        ::close(fd);
+        fail_errno(err);
+    }
+    try {
+        check_regular(*st);
+    } catch (const Failure&) {
+        ::close(fd);
+        throw;
+    }
+    fcntl(fd, F_SETFL, 0);
+    return fd;
+}
+
+// A file created anew in place of one this run deleted gets back its
+// permission bits, and its owner and group as far as the host lets us set
+// them; what it refuses stays as created, which leaves the file ours.
+void give_back_mode_and_owner(int fd, const struct stat& old) {
+    if (fchown(fd, old.st_uid, old.st_gid) != 0 &&
+        fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+        errno = 0;
+    fchmod(fd, old.st_mode & 0777);
+}
+
 } // namespace
 
+// An empty drive root or working directory is one that cannot be found.
 HostFiles::HostFiles(std::string drive_root, std::string cwd)
-    : root_(strip_trailing_slash(drive_root)), cwd_(strip_trailing_slash(cwd)) {}
+    : root_(drive_root.empty() ? drive_root : strip_trailing_slash(drive_root)),
+      cwd_(cwd.empty() ? cwd : strip_trailing_slash(cwd)) {}
 
 HostFiles HostFiles::from_environment() {
     char buf[4096];
-    std::string cwd = getcwd(buf, sizeof buf) != nullptr ? buf : "/";
+    // A working directory that was removed has no name: relative names then
+    // find nothing, rather than something at the host root.
+    std::string cwd = getcwd(buf, sizeof buf) != nullptr ? buf : "";
     const char* drive = std::getenv("ZEBSTRIP_DRIVE");
     std::string root = (drive != nullptr && *drive != '\0') ? drive : "/";
-    if (root.front() != '/')
-        root = join(cwd, root); // a relative drive root is taken from where we start
+    if (root.front() != '/') // a relative drive root is taken from where we start
+        root = cwd.empty() ? cwd : join(cwd, root);
     return HostFiles(root, cwd);
 }
 
 std::size_t HostFiles::dos_cwd_length() const {
     // The current directory in DOS form is its place below the drive root.
-    if (cwd_.compare(0, root_.size(), root_) == 0 &&
+    if (!cwd_.empty() && !root_.empty() && cwd_.compare(0, root_.size(), root_) == 0 &&
         (cwd_.size() == root_.size() || cwd_[root_.size()] == '/' || root_ == "/")) {
         std::size_t below = cwd_.size() - (root_ == "/" ? 0 : root_.size());
         return below == 0 ? 1 : below;
@@ -118,6 +162,8 @@ std::string HostFiles::lookup_dir(const std::string& parent, const std::string& 
 HostFiles::Place HostFiles::resolve(const std::string& name, NameUse use) {
     DosName dn = check_dos_name(name, use, dos_cwd_length());
     std::string dir = dn.rooted ? root_ : cwd_;
+    if (dir.empty())
+        throw Failure(76);
     for (std::size_t i = 0; i + 1 < dn.parts.size(); ++i) {
         const std::string& part = dn.parts[i];
         if (part == ".")
@@ -172,11 +218,16 @@ bool HostFiles::with_existing(const Place& place, const Attempt& attempt, std::s
     return false;
 }
 
-void HostFiles::forget(const std::string& dir, const std::string& host_name) {
+void HostFiles::forget(const std::string& dir, const std::string& host_name,
+                       const struct stat* removed) {
     auto scanned = listings_.find(dir);
     if (scanned != listings_.end())
         scanned->second.erase(dos_upper(host_name));
-    deleted_[key(dir, host_name)] = host_name;
+    Gone& gone = deleted_[key(dir, host_name)];
+    gone.host_name = host_name;
+    gone.removed = removed != nullptr;
+    if (removed != nullptr)
+        gone.st = *removed;
 }
 
 void HostFiles::learn(const std::string& dir, const std::string& host_name) {
@@ -192,9 +243,14 @@ bool HostFiles::known_absent(const Place& place) const {
     return scanned != listings_.end() && !scanned->second.contains(dos_upper(place.spelled));
 }
 
-std::string HostFiles::new_spelling(const Place& place) const {
+const HostFiles::Gone* HostFiles::gone(const Place& place) const {
     auto old = deleted_.find(key(place.dir, place.spelled));
-    return old != deleted_.end() ? old->second : place.spelled;
+    return old != deleted_.end() ? &old->second : nullptr;
+}
+
+std::string HostFiles::new_spelling(const Place& place) const {
+    const Gone* old = gone(place);
+    return old != nullptr ? old->host_name : place.spelled;
 }
 
 // A file to replace or delete must not be open on one of our handles and
@@ -210,39 +266,22 @@ void HostFiles::check_may_replace(const struct stat& st) {
         if (o.dev == st.st_dev && o.ino == st.st_ino)
             throw Failure(55);
     }
-    if (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0)
+    if ((st.st_mode & S_IWUSR) == 0)
         throw Failure(75);
 }
 
-void HostFiles::check_may_replace(const std::string& host_path) {
-    struct stat st {};
-    if (stat(host_path.c_str(), &st) != 0)
-        fail_errno(errno);
-    check_may_replace(st);
-}
-
-// Whether the file exists, with its status and host spelling; any host error
-// other than "no such file" is a failure.
-bool HostFiles::stat_existing(const Place& place, struct stat* st, std::string* found) {
+// Whether an entry of the name exists, with its status (of a link itself,
+// not what it points to) and host spelling; any host error other than "no
+// such file" is a failure. A dangling link counts.
+bool HostFiles::lstat_existing(const Place& place, struct stat* st, std::string* found) {
     return with_existing(
         place,
         [&](const std::string& host_name) {
-            if (stat(join(place.dir, host_name).c_str(), st) == 0)
+            if (lstat(join(place.dir, host_name).c_str(), st) == 0)
                 return true;
             if (errno == ENOENT)
                 return false;
             fail_errno(errno);
-        },
-        found);
-}
-
-// Whether an entry of the name exists (a dangling link counts), with its host spelling.
-bool HostFiles::exists(const Place& place, std::string* found) {
-    return with_existing(
-        place,
-        [&](const std::string& host_name) {
-            struct stat st {};
-            return lstat(join(place.dir, host_name).c_str(), &st) == 0;
         },
         found);
 }
@@ -254,7 +293,7 @@ int HostFiles::open_read(const std::string& name) {
     bool opened = with_existing(
         place,
         [&](const std::string& host_name) {
-            fd = ::open(join(place.dir, host_name).c_str(), O_RDONLY | O_CLOEXEC);
+            fd = ::open(join(place.dir, host_name).c_str(), O_RDONLY | kOpenFlags);
             if (fd >= 0)
                 return true;
             if (errno == ENOENT)
@@ -265,10 +304,7 @@ int HostFiles::open_read(const std::string& name) {
     if (!opened)
         throw Failure(53);
     struct stat st {};
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        throw Failure(75);
-    }
+    checked_regular(fd, &st);
     int handle = next_handle_++;
     open_[handle] = Open{fd, true, st.st_dev, st.st_ino};
     return handle;
@@ -276,31 +312,48 @@ int HostFiles::open_read(const std::string& name) {
 
 int HostFiles::open_write(const std::string& name) {
     Place place = resolve(name, NameUse::Open);
-    std::string found = new_spelling(place);
+    std::string found;
     int fd = -1;
+    auto open_existing = [&](const std::string& host_name) {
+        fd = ::open(join(place.dir, host_name).c_str(), O_WRONLY | kOpenFlags);
+        if (fd >= 0)
+            return true;
+        if (errno == ENOENT)
+            return false;
+        fail_errno(errno);
+    };
     // A name that this run's scan of the directory does not hold is created
-    // at once; O_EXCL keeps a file that appeared meanwhile from being emptied
-    // without the checks below.
-    if (known_absent(place)) {
-        fd = ::open(join(place.dir, found).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // at once. O_EXCL never follows a link and never empties a file that
+    // appeared meanwhile; such a file is then opened like any existing one.
+    bool existing = !known_absent(place) && with_existing(place, open_existing, &found);
+    if (!existing) {
+        found = new_spelling(place);
+        const Gone* old = gone(place);
+        mode_t mode = old != nullptr && old->removed ? (old->st.st_mode & 0777) : 0666;
+        fd = ::open(join(place.dir, found).c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, mode);
         if (fd < 0 && errno != EEXIST)
             fail_create(errno);
+        if (fd >= 0 && old != nullptr && old->removed)
+            give_back_mode_and_owner(fd, old->st);
         if (fd < 0) {
-            check_may_replace(join(place.dir, found));
-            fd = ::open(join(place.dir, found).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        }
-    } else {
-        struct stat existing {};
-        if (stat_existing(place, &existing, &found)) {
-            check_may_replace(existing);
-            fd = ::open(join(place.dir, found).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        } else {
-            fd = ::open(join(place.dir, found).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                        0666);
+            existing = open_existing(found);
+            if (!existing)
+                throw Failure(70); // another program is creating and deleting it
         }
     }
-    if (fd < 0)
-        fail_create(errno);
+    if (existing) {
+        // Emptied only once it is known to be a regular file that we may replace.
+        struct stat st {};
+        checked_regular(fd, &st);
+        try {
+            check_may_replace(st);
+            if (ftruncate(fd, 0) != 0)
+                fail_errno(errno);
+        } catch (const Failure&) {
+            ::close(fd);
+            throw;
+        }
+    }
     learn(place.dir, found);
     written_files_.insert(join(place.dir, found));
     written_dirs_.insert(place.dir);
@@ -349,6 +402,8 @@ void HostFiles::close(int handle) {
         fail_errno(errno);
 }
 
+// A symbolic link is removed itself, whatever it points to; of other files
+// only regular ones are deleted.
 void HostFiles::remove(const std::string& name) {
     Place place;
     try {
@@ -359,13 +414,17 @@ void HostFiles::remove(const std::string& name) {
     }
     std::string found;
     struct stat existing {};
-    if (!stat_existing(place, &existing, &found))
+    if (!lstat_existing(place, &existing, &found))
         throw Failure(53);
     std::string path = join(place.dir, found);
-    check_may_replace(existing);
+    bool link = S_ISLNK(existing.st_mode);
+    if (!link) {
+        check_regular(existing);
+        check_may_replace(existing);
+    }
     if (unlink(path.c_str()) != 0)
         fail_errno(errno);
-    forget(place.dir, found);
+    forget(place.dir, found, link ? nullptr : &existing);
     written_files_.erase(path);
     written_dirs_.insert(place.dir);
 }
@@ -374,13 +433,16 @@ void HostFiles::rename(const std::string& from, const std::string& to) {
     Place source = resolve(from, NameUse::Open);
     Place target = resolve(to, NameUse::Open);
     std::string source_name;
-    if (!exists(source, &source_name))
+    struct stat st {};
+    if (!lstat_existing(source, &st, &source_name))
         throw Failure(53);
+    check_regular(st);
+    check_may_replace(st);
     std::string target_name;
-    if (exists(target, &target_name))
+    struct stat taken {};
+    if (lstat_existing(target, &taken, &target_name))
         throw Failure(58);
     std::string source_path = join(source.dir, source_name);
-    check_may_replace(source_path);
     target_name = new_spelling(target);
     std::string target_path = join(target.dir, target_name);
     // link + unlink: never replaces a file that appeared meanwhile.
@@ -391,7 +453,7 @@ void HostFiles::rename(const std::string& from, const std::string& to) {
         unlink(target_path.c_str());
         fail_errno(err);
     }
-    forget(source.dir, source_name);
+    forget(source.dir, source_name, nullptr);
     learn(target.dir, target_name);
     written_files_.erase(source_path);
     written_files_.insert(target_path);
@@ -407,9 +469,10 @@ void HostFiles::write_out() {
     dirs.swap(written_dirs_);
     int first_error = 0;
     auto sync_path = [&](const std::string& path, int flags) {
-        int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+        // Whatever took the place of a file we wrote is not ours to open.
+        int fd = ::open(path.c_str(), flags | kOpenFlags);
         if (fd < 0) {
-            if (errno != ENOENT && first_error == 0)
+            if (errno != ENOENT && errno != ELOOP && first_error == 0)
                 first_error = errno;
             return;
         }
@@ -428,7 +491,8 @@ void HostFiles::write_out() {
 std::string HostFiles::host_path(const std::string& name, NameUse use) {
     Place place = resolve(name, use);
     std::string found;
-    if (exists(place, &found))
+    struct stat st {};
+    if (lstat_existing(place, &st, &found))
         return join(place.dir, found);
     return join(place.dir, new_spelling(place));
 }

@@ -8,12 +8,21 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string ReadStranger(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 
 class HostFilesTest : public ::testing::Test {
   protected:
@@ -186,6 +195,135 @@ TEST_F(HostFilesTest, WriteOutSyncsWhatThisRunWrote) {
     EXPECT_NO_THROW(f.write_out()); // nothing left to write out
 }
 
+// A stranger's file outside the drive behind a link at every kind of name:
+// it is never read, written, emptied, deleted or renamed; a dangling link
+// is never created through.
+TEST_F(HostFilesTest, LastPartOfANameIsNeverFollowed) {
+    char tmpl[] = "/tmp/dos-stranger-XXXXXX";
+    const fs::path elsewhere = mkdtemp(tmpl);
+    std::ofstream(elsewhere / "victim", std::ios::binary) << "stranger's text";
+    chmod((elsewhere / "victim").c_str(), 0600);
+    for (const fs::path& target : {elsewhere / "victim", elsewhere / "absent"}) {
+        SCOPED_TRACE(target.string());
+        fs::create_symlink(target, root_ / "zeb/zebstrip.$$$");
+        fs::create_symlink(target, root_ / "zeb/mail/mail5/m_012345.mes");
+        auto f = files();
+        EXPECT_EQ(failure_of([&] { f.open_read("\\zeb\\zebstrip.$$$"); }), 75);
+        EXPECT_EQ(failure_of([&] { f.open_write("\\zeb\\zebstrip.$$$"); }), 75);
+        EXPECT_EQ(failure_of([&] { f.open_read("\\zeb\\mail\\mail5\\M_012345.MES"); }), 75);
+        EXPECT_EQ(failure_of([&] { f.open_write("\\zeb\\mail\\mail5\\M_012345.MES"); }), 75);
+        EXPECT_EQ(failure_of([&] { f.rename("\\zeb\\zebstrip.$$$", "\\zeb\\KEPT.SAV"); }), 75);
+        put("zeb/work.txt", "w");
+        EXPECT_EQ(failure_of([&] { f.rename("\\zeb\\work.txt", "\\zeb\\mail\\mail5\\M_012345.MES"); }),
+                  58);
+        f.remove("\\zeb\\zebstrip.$$$"); // the link itself
+        EXPECT_FALSE(fs::is_symlink(root_ / "zeb/zebstrip.$$$"));
+        EXPECT_TRUE(fs::is_symlink(root_ / "zeb/mail/mail5/m_012345.mes"));
+        fs::remove(root_ / "zeb/mail/mail5/m_012345.mes");
+        fs::remove(root_ / "zeb/work.txt");
+        EXPECT_FALSE(fs::exists(root_ / "zeb/KEPT.SAV"));
+    }
+    EXPECT_EQ(ReadStranger(elsewhere / "victim"), "stranger's text");
+    EXPECT_FALSE(fs::exists(elsewhere / "absent"));
+    struct stat st {};
+    stat((elsewhere / "victim").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0600U);
+    fs::remove_all(elsewhere);
+}
+
+TEST_F(HostFilesTest, DirectoriesOnThePathMayBeLinks) {
+    char tmpl[] = "/tmp/dos-otherdisk-XXXXXX";
+    const fs::path other = mkdtemp(tmpl);
+    fs::create_directories(other / "mail5");
+    fs::remove_all(root_ / "zeb/mail");
+    fs::create_directory_symlink(other, root_ / "zeb/mail");
+    std::ofstream(other / "mail5/M_012345.MES", std::ios::binary) << "old";
+    auto f = files();
+    EXPECT_EQ(read_all(f, "\\zeb\\mail\\mail5\\M_012345.MES"), "old");
+    f.remove("\\zeb\\mail\\mail5\\M_012345.MES");
+    write_all(f, "\\zeb\\mail\\mail5\\M_012345.MES", "new");
+    std::ifstream in(other / "mail5/M_012345.MES", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "new");
+    fs::remove_all(other);
+}
+
+// Nothing but a regular file is opened or deleted, and nothing waits: a FIFO
+// without a writer or reader, a socket and a device fail at once.
+TEST_F(HostFilesTest, OnlyRegularFilesAreOpenedOrDeleted) {
+    ASSERT_EQ(mkfifo((root_ / "zeb/FIFO.MES").c_str(), 0644), 0);
+    int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::string sock_path = (root_ / "zeb/SOCK.MES").string();
+    ASSERT_LT(sock_path.size(), sizeof addr.sun_path);
+    sock_path.copy(addr.sun_path, sock_path.size());
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    auto f = files();
+    for (const std::string name : {"\\zeb\\FIFO.MES", "\\zeb\\SOCK.MES"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(failure_of([&] { f.open_read(name); }), 68);
+        EXPECT_EQ(failure_of([&] { f.open_write(name); }), 68);
+        EXPECT_EQ(failure_of([&] { f.remove(name); }), 68);
+        EXPECT_EQ(failure_of([&] { f.rename(name, "\\zeb\\KEPT.SAV"); }), 68);
+    }
+    EXPECT_EQ(failure_of([&] { f.open_read("\\zeb\\mail"); }), 75);
+    EXPECT_EQ(failure_of([&] { f.open_write("\\zeb\\mail"); }), 75);
+    EXPECT_EQ(failure_of([&] { f.remove("\\zeb\\mail"); }), 75);
+    EXPECT_TRUE(fs::is_fifo(root_ / "zeb/FIFO.MES"));
+    EXPECT_TRUE(fs::is_socket(root_ / "zeb/SOCK.MES"));
+    close(sock);
+
+    // A device, on a drive whose root is the host root.
+    dos::HostFiles host_root("/", "/");
+    EXPECT_EQ(failure_of([&] { host_root.open_read("\\dev\\zero"); }), 68);
+    EXPECT_EQ(failure_of([&] { host_root.open_write("\\dev\\null"); }), 68);
+    EXPECT_EQ(failure_of([&] { host_root.remove("\\dev\\null"); }), 68);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(HostFilesTest, WorkingDirectoryThatCannotBeFoundNamesNothing) {
+    put("LIST.TXT", "at the root");
+    put("work/LIST.TXT", "in the old working directory");
+    dos::HostFiles f(root_.string(), "");
+    EXPECT_EQ(failure_of([&] { f.open_read("LIST.TXT"); }), 76);
+    EXPECT_EQ(failure_of([&] { f.open_read("C:LIST.TXT"); }), 76);
+    EXPECT_EQ(failure_of([&] { f.open_write("NEW.TXT"); }), 76);
+    EXPECT_EQ(failure_of([&] { f.remove("LIST.TXT"); }), 53);
+    EXPECT_EQ(read_all(f, "\\LIST.TXT"), "at the root"); // names from the root still work
+    EXPECT_EQ(get("work/LIST.TXT"), "in the old working directory");
+    EXPECT_FALSE(fs::exists(root_ / "NEW.TXT"));
+    EXPECT_FALSE(fs::exists(root_ / "work/NEW.TXT"));
+}
+
+// As safe in-place editors do: the file created in place of a deleted one has
+// its permission bits back, and its owner and group where we may set them.
+TEST_F(HostFilesTest, RecreatedFileKeepsModeAndOwner) {
+    put("zeb/mail/mail5/M_012345.MES", "old");
+    const fs::path host = root_ / "zeb/mail/mail5/M_012345.MES";
+    chmod(host.c_str(), 0640);
+    const bool root = geteuid() == 0;
+    const uid_t owner = root ? 4321 : geteuid();
+    const gid_t group = root ? 8765 : getegid();
+    if (root) {
+        ASSERT_EQ(chown(host.c_str(), owner, group), 0);
+    }
+    auto f = files();
+    f.remove("\\zeb\\mail\\mail5\\M_012345.MES");
+    write_all(f, "\\zeb\\mail\\mail5\\M_012345.MES", "new");
+    write_all(f, "\\zeb\\NEWFILE.TXT", "n");
+    struct stat st {};
+    ASSERT_EQ(stat(host.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640U);
+    EXPECT_EQ(st.st_uid, owner);
+    EXPECT_EQ(st.st_gid, group);
+    ASSERT_EQ(stat((root_ / "zeb/NEWFILE.TXT").c_str(), &st), 0);
+    mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(st.st_mode & 0777, 0666U & ~mask) << "a new file is an ordinary one";
+    EXPECT_EQ(st.st_uid, geteuid());
+}
+
 TEST(HostErrors, OneTable) {
     struct Case {
         int err;
@@ -194,7 +332,8 @@ TEST(HostErrors, OneTable) {
     for (const Case& c :
          {Case{ENOENT, 53}, Case{ENOTDIR, 76}, Case{EACCES, 75}, Case{EPERM, 75}, Case{EROFS, 70},
           Case{EBUSY, 70}, Case{ENOSPC, 61}, Case{EDQUOT, 61}, Case{EMFILE, 67}, Case{ENFILE, 67},
-          Case{ENAMETOOLONG, 64}, Case{ENODEV, 68}, Case{EIO, 57}, Case{EXDEV, 57}})
+          Case{ENAMETOOLONG, 64}, Case{ENODEV, 68}, Case{ENXIO, 68}, Case{ELOOP, 75}, Case{EIO, 57},
+          Case{EXDEV, 57}})
         EXPECT_EQ(dos::failure_for_errno(c.err), c.failure) << c.err;
 }
 

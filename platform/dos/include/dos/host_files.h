@@ -15,11 +15,16 @@ namespace dos {
 
 // The file services on a host directory that stands for drive C:.
 // Names are looked up without regard to case; an existing entry keeps its
-// host spelling, also when it is deleted and created anew in this run.
+// host spelling, also when it is deleted and created anew in this run, and
+// then its permission bits and, where the host lets us, its owner and group.
+// Directories on a path may be symbolic links; the last part of a name never
+// is followed (opening a link is refused, 75; deleting removes the link).
+// Only regular files are opened: a device, FIFO or socket is a device (68).
 class HostFiles : public FileServices {
   public:
     // drive_root: host directory of the drive's root; cwd: host directory
-    // that relative names are resolved against.
+    // that relative names are resolved against. An empty one cannot be found:
+    // names that start there fail as a missing directory (76).
     HostFiles(std::string drive_root, std::string cwd);
     // The drive root from ZEBSTRIP_DRIVE (default "/"), the host working directory.
     static HostFiles from_environment();
@@ -43,6 +48,12 @@ class HostFiles : public FileServices {
         dev_t dev = 0;
         ino_t ino = 0;
     };
+    // A file this run deleted or renamed away, for the file created anew in its place.
+    struct Gone {
+        std::string host_name;
+        bool removed = false; // deleted, and st is its status then
+        struct stat st {};
+    };
     struct Place {
         std::string dir;     // host directory
         std::string spelled; // file name as the program spelled it
@@ -53,13 +64,12 @@ class HostFiles : public FileServices {
     std::string lookup_dir(const std::string& parent, const std::string& part);
     std::unordered_map<std::string, std::string>& listing(const std::string& dir);
     bool with_existing(const Place& place, const Attempt& attempt, std::string* found);
-    bool stat_existing(const Place& place, struct stat* st, std::string* found);
-    bool exists(const Place& place, std::string* found);
+    bool lstat_existing(const Place& place, struct stat* st, std::string* found);
     void check_may_replace(const struct stat& st);
-    void check_may_replace(const std::string& host_path);
     bool known_absent(const Place& place) const;
-    void forget(const std::string& dir, const std::string& host_name);
+    void forget(const std::string& dir, const std::string& host_name, const struct stat* removed);
     void learn(const std::string& dir, const std::string& host_name);
+    const Gone* gone(const Place& place) const;
     std::string new_spelling(const Place& place) const;
     std::size_t dos_cwd_length() const;
 
@@ -71,8 +81,8 @@ class HostFiles : public FileServices {
     std::unordered_map<std::string, std::string> dirs_;
     // Directories scanned once: host directory -> (upper-cased name -> host name).
     std::unordered_map<std::string, std::unordered_map<std::string, std::string>> listings_;
-    // Spellings of files this run deleted: dir + '\n' + upper-cased name -> host name.
-    std::unordered_map<std::string, std::string> deleted_;
+    // Files this run deleted: dir + '\n' + upper-cased name -> what they were.
+    std::unordered_map<std::string, Gone> deleted_;
     std::set<std::string> written_files_;
     std::set<std::string> written_dirs_;
 };
