@@ -75,7 +75,7 @@ bool TestDrive::exists(const std::string& rel) const {
 std::map<std::string, std::string> TestDrive::snapshot() const {
     std::map<std::string, std::string> files;
     for (auto& e : fs::recursive_directory_iterator(root_))
-        if (e.is_regular_file())
+        if (e.is_regular_file() && !e.is_symlink()) // what a link points to is not on the drive
             files[fs::relative(e.path(), root_).string()] = slurp(e.path());
     return files;
 }
@@ -92,10 +92,10 @@ RunResult run_in_process(TestDrive& drive, const std::string& tail, dos::FileSer
     return r;
 }
 
-[[noreturn]] void exec_zebstrip(TestDrive& drive, const std::vector<std::string>& args) {
-    if (chdir(drive.root().c_str()) != 0)
-        _exit(126);
-    setenv("ZEBSTRIP_DRIVE", drive.root().c_str(), 1);
+namespace {
+
+// Runs the built zebstrip from the working directory as it is.
+[[noreturn]] void exec_where_we_are(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     std::string exe = ZEBSTRIP_EXE;
     argv.push_back(exe.data());
@@ -107,11 +107,29 @@ RunResult run_in_process(TestDrive& drive, const std::string& tail, dos::FileSer
     _exit(127);
 }
 
+} // namespace
+
+[[noreturn]] void exec_zebstrip(TestDrive& drive, const std::vector<std::string>& args) {
+    if (chdir(drive.root().c_str()) != 0)
+        _exit(126);
+    setenv("ZEBSTRIP_DRIVE", drive.root().c_str(), 1);
+    exec_where_we_are(args);
+}
+
 namespace {
 
+// A run that hangs is ended after a generous limit, so that the test fails
+// instead of waiting forever; no result depends on how long a run takes.
 int wait_for(pid_t pid) {
     int status = 0;
-    waitpid(pid, &status, 0);
+    for (int tick = 0; waitpid(pid, &status, WNOHANG) == 0; ++tick) {
+        if (tick == 12'000) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        usleep(10'000);
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -141,6 +159,34 @@ RunResult run_binary(TestDrive& drive, const std::vector<std::string>& args,
     fs::remove(out);
     fs::remove(err);
     return r;
+}
+
+int run_binary_hostile(TestDrive& drive, const std::vector<std::string>& args, Hostile how) {
+    fs::path gone = drive.root().string() + ".gone";
+    fs::create_directory(gone);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (how == Hostile::StandardHandlesClosed) {
+            close(0);
+            close(1);
+            close(2);
+            exec_zebstrip(drive, args);
+        }
+        int null_fd = open("/dev/null", O_RDWR);
+        dup2(null_fd, 0);
+        dup2(null_fd, 1);
+        if (chdir(how == Hostile::WorkingDirectoryRemoved ? gone.c_str() : drive.root().c_str()) !=
+            0)
+            _exit(126);
+        if (how == Hostile::WorkingDirectoryRemoved && rmdir(gone.c_str()) != 0)
+            _exit(126);
+        setenv("ZEBSTRIP_DRIVE", how == Hostile::DriveIsHostRoot ? "/" : drive.root().c_str(), 1);
+        exec_where_we_are(args);
+    }
+    int status = wait_for(pid);
+    std::error_code ec;
+    fs::remove(gone, ec);
+    return status;
 }
 
 int run_binary_with_reader_gone(TestDrive& drive, const std::vector<std::string>& args) {

@@ -21,7 +21,7 @@ class TestDrive {
     void put(const std::string& rel, const std::string& bytes);
     std::string get(const std::string& rel) const;
     bool exists(const std::string& rel) const;
-    // Every file below the root: relative path -> contents.
+    // Every regular file below the root (links not followed): relative path -> contents.
     std::map<std::string, std::string> snapshot() const;
 
   private:
@@ -29,7 +29,7 @@ class TestDrive {
 };
 
 struct RunResult {
-    int status = -1;
+    int status = -1; // exit status, or 128 + the signal that ended it
     std::string out;
     std::string err; // standard error, for runs of the built program
 };
@@ -47,6 +47,14 @@ RunResult run_binary(TestDrive& drive, const std::vector<std::string>& args,
 
 // The same with standard output a pipe whose reader is gone; returns the exit status.
 int run_binary_with_reader_gone(TestDrive& drive, const std::vector<std::string>& args);
+
+// Starts the built zebstrip as a hostile parent might; returns the exit status.
+enum class Hostile {
+    WorkingDirectoryRemoved, // its working directory was removed before the start
+    StandardHandlesClosed,   // standard input, output and error are closed
+    DriveIsHostRoot,         // ZEBSTRIP_DRIVE is "/", the default
+};
+int run_binary_hostile(TestDrive& drive, const std::vector<std::string>& args, Hostile how);
 
 // In a child process: runs the built zebstrip with ZEBSTRIP_DRIVE set to the
 // drive and its root as working directory; never returns.

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -214,8 +215,9 @@ TEST_F(HostFilesTest, LastPartOfANameIsNeverFollowed) {
         EXPECT_EQ(failure_of([&] { f.open_write("\\zeb\\mail\\mail5\\M_012345.MES"); }), 75);
         EXPECT_EQ(failure_of([&] { f.rename("\\zeb\\zebstrip.$$$", "\\zeb\\KEPT.SAV"); }), 75);
         put("zeb/work.txt", "w");
-        EXPECT_EQ(failure_of([&] { f.rename("\\zeb\\work.txt", "\\zeb\\mail\\mail5\\M_012345.MES"); }),
-                  58);
+        EXPECT_EQ(
+            failure_of([&] { f.rename("\\zeb\\work.txt", "\\zeb\\mail\\mail5\\M_012345.MES"); }),
+            58);
         f.remove("\\zeb\\zebstrip.$$$"); // the link itself
         EXPECT_FALSE(fs::is_symlink(root_ / "zeb/zebstrip.$$$"));
         EXPECT_TRUE(fs::is_symlink(root_ / "zeb/mail/mail5/m_012345.mes"));
@@ -294,6 +296,35 @@ TEST_F(HostFilesTest, WorkingDirectoryThatCannotBeFoundNamesNothing) {
     EXPECT_EQ(get("work/LIST.TXT"), "in the old working directory");
     EXPECT_FALSE(fs::exists(root_ / "NEW.TXT"));
     EXPECT_FALSE(fs::exists(root_ / "work/NEW.TXT"));
+}
+
+// The failure of opening name for reading, in a child started in a
+// directory that is removed before the file services are made.
+int failure_from_removed_directory(const std::string& drive, const std::string& name) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        char tmpl[] = "/tmp/dos-gone-XXXXXX";
+        if (mkdtemp(tmpl) == nullptr || chdir(tmpl) != 0 || rmdir(tmpl) != 0)
+            _exit(1);
+        setenv("ZEBSTRIP_DRIVE", drive.c_str(), 1);
+        dos::HostFiles f = dos::HostFiles::from_environment();
+        try {
+            f.close(f.open_read(name));
+            _exit(0);
+        } catch (const dos::Failure& e) {
+            _exit(e.number());
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(HostFilesTest, StartedInARemovedDirectory) {
+    put("LIST.TXT", "at the drive root");
+    EXPECT_EQ(failure_from_removed_directory(root_.string(), "LIST.TXT"), 76);
+    EXPECT_EQ(failure_from_removed_directory(root_.string(), "\\LIST.TXT"), 0);
+    EXPECT_EQ(failure_from_removed_directory("relative/drive", "\\LIST.TXT"), 76);
 }
 
 // As safe in-place editors do: the file created in place of a deleted one has
