@@ -1,7 +1,7 @@
 // zebstrip: host entry. Answers the host's own options; otherwise builds the
 // command tail from the arguments, runs the program on the DOS stand-in,
-// gives the terminal its screen back and ends with the run's exit status,
-// always 0.
+// gives the terminal its screen back, tells on standard error what the user
+// must know of the run, and ends with the run's exit status, always 0.
 
 #include "dos/breaks.h"
 #include "dos/command_tail.h"
@@ -10,9 +10,11 @@
 #include "dos/keyboard.h"
 #include "dos/standard_handles.h"
 #include "stripper/host/host_options.h"
+#include "stripper/host/run_report.h"
 #include "stripper/run.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     dos::open_missing_standard_handles();
@@ -25,7 +27,11 @@ int main(int argc, char** argv) {
     dos::Console console = dos::Console::on_standard_output();
     dos::HostKeyboard keyboard;
     dos::HostFiles files = dos::HostFiles::from_environment();
-    int status = zeb::run_zebstrip(tail, console, keyboard, files);
+    zeb::RunOutcome outcome;
+    int status = zeb::run_zebstrip(tail, console, keyboard, files, outcome);
     console.close();
+    // A sysop at a terminal also hears how a run went; a script only of trouble.
+    for (const std::string& line : zeb::host::report_lines(outcome, isatty(2) != 0))
+        std::fprintf(stderr, "%s\n", line.c_str());
     return status;
 }

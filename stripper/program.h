@@ -3,6 +3,7 @@
 #include "dos/console.h"
 #include "dos/file_services.h"
 #include "dos/keyboard.h"
+#include "stripper/outcome.h"
 #include "stripper/state.h"
 #include "stripper/textfile.h"
 
@@ -15,8 +16,9 @@ constexpr int kMessageChannel = 3;
 
 // Everything one run of zebstrip works with.
 struct Program {
-    Program(dos::Console& console, dos::Keyboard& keyboard, dos::FileServices& file_services)
-        : con(console), kbd(keyboard), files(file_services), ch(file_services) {}
+    Program(dos::Console& console, dos::Keyboard& keyboard, dos::FileServices& file_services,
+            RunOutcome& outcome)
+        : con(console), kbd(keyboard), files(file_services), ch(file_services), out(outcome) {}
 
     dos::Console& con;
     dos::Keyboard& kbd;
@@ -24,6 +26,7 @@ struct Program {
     TextChannels ch;
     ZebState st;
     StatementMarker at;
+    RunOutcome& out;
 };
 
 // A break signal came while a message was being written back; the run ends

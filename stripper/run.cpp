@@ -30,9 +30,11 @@ void wait_for_key(Program& p) {
 void per_message(Program& p) {
     p.at(10500);
     std::string path = locate_message_file(p.st.current_line, p.at);
+    p.out.message_file = path;
     p.at(10510);
     strip_routing_header(p, path);
     p.at(10520);
+    ++p.out.messages_rewritten;
 }
 
 // Statements 10060 to 10470; returns when the list is done.
@@ -57,6 +59,8 @@ void main_flow(Program& p) {
     take_options(s, p.at);
     p.at(10280);
     s.work_file = "\\zeb\\zebstrip.$$$";
+    p.out.processing = true;
+    p.out.list_file = s.list_file;
 
     p.at(10310);
     p.con.clear();
@@ -91,12 +95,36 @@ void main_flow(Program& p) {
     p.at(10470);
 }
 
+// Keeps the failure for the host's report, with the name of the file its
+// step works on.
+void note_failure(Program& p) {
+    FailureRecord f;
+    f.number = p.st.failure_number;
+    f.statement = p.st.failed_statement;
+    f.role = file_role_at(f.statement);
+    switch (f.role) {
+    case FileRole::ListFile:
+        f.file = p.st.list_file;
+        break;
+    case FileRole::WorkFile:
+        f.file = p.st.work_file;
+        break;
+    case FileRole::MessageFile:
+        f.file = p.out.message_file;
+        break;
+    default:
+        break;
+    }
+    p.out.failures.push_back(f);
+}
+
 // The failure handler: routes by the failed statement alone and returns
 // the clean-up step where the run resumes.
 unsigned failure_handler(Program& p, int failure_number) {
     ZebState& s = p.st;
     s.failure_number = failure_number;
     s.failed_statement = p.at.current;
+    note_failure(p);
     unsigned resume = 11250;
     p.at(11320);
     if (s.failed_statement == 10340) {
@@ -111,6 +139,7 @@ unsigned failure_handler(Program& p, int failure_number) {
         p.con.next_zone();
         p.con.print_number(s.failed_statement);
         p.con.end_line();
+        p.out.failures.back().shown = true;
         p.at(11440);
     }
     s.failure_number = 0;
@@ -130,6 +159,7 @@ void clean_up(Program& p, unsigned from) {
     if (from <= 11260) {
         p.at(11260);
         p.files.remove(s.list_file);
+        p.out.list_file_deleted = true;
     }
     if (from <= 11270) {
         p.at(11270);
@@ -139,6 +169,10 @@ void clean_up(Program& p, unsigned from) {
     p.at(11280);
     p.con.clear();
     show_kept_text(p);
+    if (!s.kept_text_name.empty()) {
+        p.out.kept_text_of = s.message_path;
+        p.out.kept_text_in = s.kept_text_name;
+    }
     p.at(11290);
     p.con.flush();
 }
@@ -146,8 +180,8 @@ void clean_up(Program& p, unsigned from) {
 } // namespace
 
 int run_zebstrip(const std::string& raw_command_tail, dos::Console& console,
-                 dos::Keyboard& keyboard, dos::FileServices& files) {
-    Program p(console, keyboard, files);
+                 dos::Keyboard& keyboard, dos::FileServices& files, RunOutcome& outcome) {
+    Program p(console, keyboard, files, outcome);
     p.st.command_tail = program_command_tail(raw_command_tail);
     p.at(10030); // the failure handler is armed from here on
     unsigned resume = kFromStart;
@@ -162,6 +196,7 @@ int run_zebstrip(const std::string& raw_command_tail, dos::Console& console,
         } catch (const dos::Failure& failure) {
             resume = failure_handler(p, failure.number());
         } catch (const BreakRequest&) {
+            p.out.broken_off = true;
             resume = 11250;
         } catch (const dos::ProgramEnd& end) {
             p.con.flush();

@@ -9,19 +9,11 @@
 namespace {
 
 using zebtest::crlf;
+using zebtest::failure_line;
 using zebtest::run_binary;
 using zebtest::TestDrive;
 
 const std::string kTitle = "ZEBS Header Stripper Version 5.14a - 051792";
-
-// A failure line written from the given column: number item, zone move, number item.
-std::string failure_line(int column, int failure, unsigned statement) {
-    std::string first = std::string(" ").append(std::to_string(failure)).append(" ");
-    int after = column + static_cast<int>(first.size());
-    int zone = ((after - 1) / 14 + 1) * 14 + 1;
-    return first + std::string(static_cast<std::size_t>(zone - after), ' ') + " " +
-           std::to_string(statement) + " \r\n";
-}
 
 const std::string kMsg5 =
     crlf({"SB ALL @ WW < N1ABC", "R:921203/1200z @:N0CALL.#NCA.CA.USA #:12345 Z:94401",

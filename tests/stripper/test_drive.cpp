@@ -87,7 +87,8 @@ RunResult run_in_process(TestDrive& drive, const std::string& tail, dos::FileSer
     ScriptedKeyboard keyboard(keys);
     {
         dos::Console console(dos::Console::Mode::Plain, [&](std::string_view s) { r.out += s; });
-        r.status = zeb::run_zebstrip(tail, console, keyboard, files != nullptr ? *files : host);
+        r.status =
+            zeb::run_zebstrip(tail, console, keyboard, files != nullptr ? *files : host, r.outcome);
     }
     return r;
 }
@@ -211,6 +212,14 @@ std::string crlf(const std::vector<std::string>& lines) {
     for (const auto& l : lines)
         text += l + "\r\n";
     return text;
+}
+
+std::string failure_line(int column, int failure, unsigned statement) {
+    std::string first = std::string(" ").append(std::to_string(failure)).append(" ");
+    int after = column + static_cast<int>(first.size());
+    int zone = ((after - 1) / 14 + 1) * 14 + 1;
+    return first + std::string(static_cast<std::size_t>(zone - after), ' ') + " " +
+           std::to_string(statement) + " \r\n";
 }
 
 } // namespace zebtest

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dos/file_services.h"
+#include "stripper/outcome.h"
 
 #include <filesystem>
 #include <map>
@@ -31,7 +32,8 @@ class TestDrive {
 struct RunResult {
     int status = -1; // exit status, or 128 + the signal that ended it
     std::string out;
-    std::string err; // standard error, for runs of the built program
+    std::string err;         // standard error, for runs of the built program
+    zeb::RunOutcome outcome; // for runs in this process
 };
 
 // Runs the program in this process on the drive (working directory: its
@@ -62,5 +64,8 @@ int run_binary_hostile(TestDrive& drive, const std::vector<std::string>& args, H
 
 // The lines of a message file as CR LF text.
 std::string crlf(const std::vector<std::string>& lines);
+
+// A failure line written from the given column: number item, zone move, number item.
+std::string failure_line(int column, int failure, unsigned statement);
 
 } // namespace zebtest

@@ -1,0 +1,85 @@
+#include "stripper/host/run_report.h"
+
+#include "stripper/host/failure_meanings.h"
+
+namespace zeb::host {
+
+namespace {
+
+const std::string kPrefix = "zebstrip: ";
+
+std::string name(const std::string& dos_name) {
+    return dos_name.empty() ? "(no name)" : dos_name;
+}
+
+// The quiet failures of the clean-up's deletions that mean nothing for the
+// user: a list file never opened (its own failure was told), a work file
+// that is not there, the names of a run that ended on its command line.
+bool worth_telling(const FailureRecord& f, const RunOutcome& outcome) {
+    if (f.shown || f.statement == 10340)
+        return true;
+    if (f.statement == 11260)
+        return !f.file.empty() && !outcome.failed_at(10340);
+    if (f.statement == 11270)
+        return !f.file.empty() && f.number != 53 && f.number != 76;
+    return true;
+}
+
+std::string file_concerned(const FailureRecord& f) {
+    switch (f.role) {
+    case FileRole::ListFile:
+        if (f.statement == 11260)
+            return "list file " + name(f.file) + " not deleted";
+        if (f.statement >= 10500 && f.statement <= 10860)
+            return "a routing line of list file " + name(f.file);
+        return "list file " + name(f.file);
+    case FileRole::WorkFile:
+        return "work file " + name(f.file) + (f.statement == 11270 ? " not deleted" : "");
+    case FileRole::MessageFile:
+        return name(f.file);
+    case FileRole::OpenFiles:
+        return "closing and writing out the files at the end of the run";
+    case FileRole::None:
+        break;
+    }
+    return {};
+}
+
+std::string failure_line(const FailureRecord& f) {
+    std::string_view meaning = failure_meaning(f.number);
+    std::string line = kPrefix + "failure " + std::to_string(f.number) + " at " +
+                       std::to_string(f.statement) + " (" +
+                       std::string(meaning.empty() ? "unknown failure" : meaning) + ")";
+    std::string file = file_concerned(f);
+    return file.empty() ? line : line + ": " + file;
+}
+
+std::string summary_line(const RunOutcome& outcome) {
+    int n = outcome.messages_rewritten;
+    return kPrefix + std::to_string(n) + (n == 1 ? " message" : " messages") +
+           " rewritten, list file " + name(outcome.list_file) +
+           (outcome.list_file_deleted ? " deleted" : " not deleted");
+}
+
+} // namespace
+
+std::vector<std::string> report_lines(const RunOutcome& outcome, bool summary) {
+    std::vector<std::string> lines;
+    if (!outcome.earlier_work_file_kept_in.empty())
+        lines.push_back(kPrefix + "the work file left by an earlier run held text; it is kept in " +
+                        outcome.earlier_work_file_kept_in);
+    for (const FailureRecord& f : outcome.failures)
+        if (worth_telling(f, outcome))
+            lines.push_back(failure_line(f));
+    if (outcome.broken_off)
+        lines.push_back(kPrefix +
+                        "stopped by a break; the rest of the list file was not processed");
+    if (!outcome.kept_text_in.empty())
+        lines.push_back(kPrefix + "the new text of " + outcome.kept_text_of +
+                        " could not be written back; it is kept in " + outcome.kept_text_in);
+    if (summary && outcome.processing && !outcome.failed_at(10340))
+        lines.push_back(summary_line(outcome));
+    return lines;
+}
+
+} // namespace zeb::host

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "stripper/outcome.h"
+
+#include <string>
+#include <vector>
+
+namespace zeb::host {
+
+// The lines zebstrip writes on standard error once its console is gone, in
+// plain English, each starting "zebstrip: ": every failure the user must
+// know of (with its number and statement as the console showed them, what
+// the number means and the file concerned), a message text kept under
+// another name, a work file kept from an earlier run, a break. With summary,
+// a processing run that scanned its list file also ends with one line on
+// what it did.
+std::vector<std::string> report_lines(const RunOutcome& outcome, bool summary);
+
+} // namespace zeb::host

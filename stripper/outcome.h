@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zeb {
+
+// Which file a numbered step works on, so that a failure can be told with
+// the file's name.
+enum class FileRole {
+    None,        // no file: the command line (10250)
+    ListFile,    // the list file and the routing lines taken from it
+    WorkFile,    // \zeb\zebstrip.$$$
+    MessageFile, // the message being rewritten
+    OpenFiles,   // every file still open, closed and written out at 11250
+};
+
+FileRole file_role_at(unsigned statement);
+
+// A failure the failure handler received.
+struct FailureRecord {
+    int number = 0;
+    unsigned statement = 0;
+    bool shown = false; // the failure line was written on the console
+    FileRole role = FileRole::None;
+    std::string file; // the DOS name of that file, as the program holds it
+};
+
+// What a run leaves for the host to tell the user once the console is gone.
+struct RunOutcome {
+    bool processing = false; // past the options: a list file was named
+    std::string list_file;
+    bool list_file_deleted = false;
+    int messages_rewritten = 0;
+    std::string message_file; // the message being worked on, from its located path
+    std::vector<FailureRecord> failures;
+    bool broken_off = false; // a break ended the run through the clean-up
+    // A message whose new text could not be put back, and where it was kept.
+    std::string kept_text_of;
+    std::string kept_text_in;
+    // Where text found in the work file at the start (left by a run that
+    // died) was kept, when that happened.
+    std::string earlier_work_file_kept_in;
+
+    bool failed_at(unsigned statement) const;
+};
+
+} // namespace zeb

@@ -1,0 +1,222 @@
+// The report on standard error: one plain-English line per failure, kept
+// text or kept work file, after the console is gone; standard output stays
+// exactly the screen's text; the meanings are those of the manual page.
+
+#include "stripper/host/failure_meanings.h"
+#include "stripper/host/run_report.h"
+#include "test_drive.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+using zebtest::crlf;
+using zebtest::failure_line;
+using zebtest::run_binary;
+using zebtest::TestDrive;
+
+const std::string kTitle = "ZEBS Header Stripper Version 5.14a - 051792\r\n";
+const std::string kMessage = crlf({"h", "R:1", "R:2", "b"});
+
+TEST(RunReport, EachFailureClassGivesOneLineOnStandardErrorAndTheScreenTextOnStandardOutput) {
+    struct Case {
+        std::string what;
+        std::vector<std::string> args;
+        std::string list; // list file L.TXT; none when empty
+        std::function<void(TestDrive&)> prepare;
+        std::string out;
+        std::string err;
+    };
+    const std::string processing = kTitle + "...processing L.TXT";
+    const Case cases[] = {
+        {"missing message",
+         {"/C:N0CALL", "/F:L.TXT"},
+         crlf({"R:x @:N0CALL #:2"}),
+         [](TestDrive&) {},
+         processing + failure_line(20, 53, 10930),
+         "zebstrip: failure 53 at 10930 (file not found): \\zeb\\mail\\mail2\\M_000002.MES\n"},
+        {"read-only message",
+         {"/C:N0CALL", "/F:L.TXT"},
+         crlf({"R:x @:N0CALL #:1"}),
+         [](TestDrive& d) {
+             d.put("zeb/mail/mail1/M_000001.MES", kMessage);
+             chmod((d.root() / "zeb/mail/mail1/M_000001.MES").c_str(), 0444);
+         },
+         processing + failure_line(20, 75, 11110),
+         "zebstrip: failure 75 at 11110 (access refused: a read-only file, or no permission): "
+         "\\zeb\\mail\\mail1\\M_000001.MES\n"},
+        {"missing list file",
+         {"/C:N0CALL", "/F:\\NOLIST.TXT"},
+         "",
+         [](TestDrive&) {},
+         kTitle + "...processing \\NOLIST.TXT",
+         "zebstrip: failure 53 at 10340 (file not found): list file \\NOLIST.TXT\n"},
+        {"bad message number",
+         {"/C:N0CALL", "/F:L.TXT"},
+         crlf({"R:x @:N0CALL #:1234567"}),
+         [](TestDrive&) {},
+         processing + failure_line(20, 64, 10930),
+         "zebstrip: failure 64 at 10930 (bad file name): \\zeb\\mail\\mail7\\M_1234567.MES\n"},
+        {"no blank after the callsign",
+         {"/F:L.TXT", "/C:N0CALL"},
+         crlf({"R:x @:N0CALL #:1"}),
+         [](TestDrive&) {},
+         failure_line(1, 5, 10250),
+         "zebstrip: failure 5 at 10250 (no blank after the /C: callsign on the command line)\n"},
+        {"read-only list file",
+         {"/C:N0CALL", "/F:L.TXT"},
+         crlf({"R:x @:N0CALL #:1"}),
+         [](TestDrive& d) {
+             d.put("zeb/mail/mail1/M_000001.MES", kMessage);
+             chmod((d.root() / "L.TXT").c_str(), 0444);
+         },
+         processing + "\r\n...rewriting  \\zeb\\mail\\mail1\\M_000001.MES",
+         "zebstrip: failure 75 at 11260 (access refused: a read-only file, or no permission): "
+         "list file L.TXT not deleted\n"},
+        {"clean run",
+         {"/C:N0CALL", "/F:L.TXT"},
+         crlf({"R:x @:N0CALL #:1", "R:x @:OTHER #:2"}),
+         [](TestDrive& d) { d.put("zeb/mail/mail1/M_000001.MES", kMessage); },
+         processing + "\r\n...rewriting  \\zeb\\mail\\mail1\\M_000001.MES",
+         ""},
+        {"clean run, empty list",
+         {"/C:N0CALL", "/F:L.TXT"},
+         "\x1a",
+         [](TestDrive&) {},
+         processing,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDrive d;
+        d.put("zeb/mail/mail2/M_000012.MES", kMessage); // the mail tree, never named
+        if (!c.list.empty())
+            d.put("L.TXT", c.list);
+        c.prepare(d);
+        auto r = run_binary(d, c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+// Outcomes the black-box runs cannot easily make: a text kept because it
+// could not go back, a work file kept from a dead run, a break, and the
+// one-line summary a terminal gets.
+TEST(RunReport, KeptTextsBreaksAndTheSummary) {
+    zeb::RunOutcome scanned;
+    scanned.processing = true;
+    scanned.list_file = "\\LIST.TXT";
+    scanned.list_file_deleted = true;
+    scanned.messages_rewritten = 10;
+
+    zeb::RunOutcome kept = scanned;
+    kept.messages_rewritten = 1;
+    kept.failures.push_back({61, 11170, true, zeb::FileRole::MessageFile, "\\zeb\\mail\\M.MES"});
+    kept.kept_text_of = "\\zeb\\mail\\M.MES";
+    kept.kept_text_in = "\\zeb\\mail\\M.SAV";
+
+    zeb::RunOutcome dead_run = scanned;
+    dead_run.earlier_work_file_kept_in = "\\zeb\\ZEBSTRIP.SAV";
+
+    zeb::RunOutcome broken = scanned;
+    broken.broken_off = true;
+    broken.list_file_deleted = false;
+    broken.messages_rewritten = 0;
+
+    zeb::RunOutcome unopened = scanned;
+    unopened.list_file_deleted = false;
+    unopened.failures.push_back({53, 10340, false, zeb::FileRole::ListFile, "\\LIST.TXT"});
+    unopened.failures.push_back({53, 11260, false, zeb::FileRole::ListFile, "\\LIST.TXT"});
+    unopened.failures.push_back({53, 11270, false, zeb::FileRole::WorkFile, "\\zeb\\zebstrip.$$$"});
+
+    zeb::RunOutcome title_only; // /V: nothing to tell
+
+    struct Case {
+        std::string what;
+        const zeb::RunOutcome& outcome;
+        std::vector<std::string> script;   // standard error not a terminal
+        std::vector<std::string> terminal; // standard error a terminal: the summary too
+    };
+    const std::string summary10 = "zebstrip: 10 messages rewritten, list file \\LIST.TXT deleted";
+    const Case cases[] = {
+        {"clean", scanned, {}, {summary10}},
+        {"kept text",
+         kept,
+         {"zebstrip: failure 61 at 11170 (disk full): \\zeb\\mail\\M.MES",
+          "zebstrip: the new text of \\zeb\\mail\\M.MES could not be written back; it is kept in "
+          "\\zeb\\mail\\M.SAV"},
+         {"zebstrip: failure 61 at 11170 (disk full): \\zeb\\mail\\M.MES",
+          "zebstrip: the new text of \\zeb\\mail\\M.MES could not be written back; it is kept in "
+          "\\zeb\\mail\\M.SAV",
+          "zebstrip: 1 message rewritten, list file \\LIST.TXT deleted"}},
+        {"work file of a dead run",
+         dead_run,
+         {"zebstrip: the work file left by an earlier run held text; it is kept in "
+          "\\zeb\\ZEBSTRIP.SAV"},
+         {"zebstrip: the work file left by an earlier run held text; it is kept in "
+          "\\zeb\\ZEBSTRIP.SAV",
+          summary10}},
+        {"break",
+         broken,
+         {"zebstrip: stopped by a break; the rest of the list file was not processed"},
+         {"zebstrip: stopped by a break; the rest of the list file was not processed",
+          "zebstrip: 0 messages rewritten, list file \\LIST.TXT not deleted"}},
+        {"list file not opened: one line, no summary, no follow-on deletions",
+         unopened,
+         {"zebstrip: failure 53 at 10340 (file not found): list file \\LIST.TXT"},
+         {"zebstrip: failure 53 at 10340 (file not found): list file \\LIST.TXT"}},
+        {"title display", title_only, {}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zeb::host::report_lines(c.outcome, false), c.script) << c.what;
+        EXPECT_EQ(zeb::host::report_lines(c.outcome, true), c.terminal) << c.what;
+    }
+}
+
+// The FAILURES table of the manual page: number -> meaning, read from the
+// tbl rows "N|T{", "meaning", "T}|T{", ...
+std::map<int, std::string> manual_failure_meanings() {
+    std::ifstream in(ZEBSTRIP_MAN_PAGE);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::map<int, std::string> table;
+    bool in_failures = false, in_table = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.rfind(".SH", 0) == 0)
+            in_failures = line == ".SH FAILURES";
+        if (!in_failures)
+            continue;
+        if (line == ".TS" || line == ".TE") {
+            in_table = line == ".TS" && table.empty();
+            continue;
+        }
+        std::size_t bar = line.find("|T{");
+        if (in_table && bar != std::string::npos && i + 1 < lines.size() &&
+            line.find_first_not_of("0123456789") == bar)
+            table[std::stoi(line.substr(0, bar))] = lines[i + 1];
+    }
+    return table;
+}
+
+TEST(RunReport, MeaningsAreTheManualPagesFailuresTable) {
+    std::map<int, std::string> manual = manual_failure_meanings();
+    std::map<int, std::string> code;
+    for (const zeb::host::FailureMeaning& m : zeb::host::failure_meanings())
+        code[m.number] = std::string(m.meaning);
+    EXPECT_EQ(manual, code);
+    // Every failure number the program hands to its failure handler.
+    for (int n : {5, 14, 25, 52, 53, 55, 57, 61, 64, 67, 68, 70, 71, 72, 75, 76})
+        EXPECT_FALSE(zeb::host::failure_meaning(n).empty()) << n;
+    EXPECT_TRUE(zeb::host::failure_meaning(58).empty()) << "a rename refused is never printed";
+}
+
+} // namespace
