@@ -4,6 +4,7 @@
 #include "dos/breaks.h"
 #include "dos/failure.h"
 #include "dos/host_files.h"
+#include "stripper/host/run_report.h"
 #include "test_drive.h"
 
 #include <csignal>
@@ -224,6 +225,14 @@ TEST(FaultInjection, EveryFileOperationFailingInTurn) {
                 EXPECT_TRUE(expected.count(printed)) << failed.kind << " " << failed.name << "\n"
                                                      << r.out;
 
+            // The report names the file whose operation failed.
+            ASSERT_FALSE(r.outcome.failures.empty());
+            const zeb::FailureRecord& told = r.outcome.failures.front();
+            EXPECT_TRUE(expected.count(told.statement)) << told.statement;
+            if (told.role != zeb::FileRole::OpenFiles) {
+                EXPECT_EQ(told.file, failed.name) << failed.kind << " at " << told.statement;
+            }
+
             // Every message text survives: rewritten or unchanged, never lost.
             std::string m1 = d.get(kPath1), m2 = d.get(kPath2);
             EXPECT_TRUE(m1 == fx.want1 || m1 == fx.msg1) << m1;
@@ -287,6 +296,9 @@ TEST(FaultInjection, TextThatCannotGoBackIsKeptBesideTheMessage) {
                          "\\zeb\\mail\\mail1\\M_000001.SAV\r\n"),
               std::string::npos)
         << r.out;
+    auto report = zeb::host::report_lines(r.outcome, false);
+    EXPECT_EQ(report.back(), "zebstrip: the new text of \\zeb\\mail\\mail1\\M_000001.MES could not "
+                             "be written back; it is kept in \\zeb\\mail\\mail1\\M_000001.SAV");
 }
 
 TEST(FaultInjection, EarlierKeptTextIsNeverReplaced) {

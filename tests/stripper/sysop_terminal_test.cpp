@@ -71,9 +71,47 @@ TEST(SysopTerminal, RunOverMessagesLeavesTheShellScreenAsItWas) {
     std::string screen = sh.tmux.Screen();
     EXPECT_EQ(screen.find(kTitle), std::string::npos) << "the run's screen is gone: " << screen;
     EXPECT_EQ(screen.find("...rewriting"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("$?\nzebstrip: 3 messages rewritten, list file \\LIST.TXT deleted\n"
+                          "zebstrip-ended-0"),
+              std::string::npos)
+        << "one summary line after the screen is back: " << screen;
     EXPECT_EQ(sh.tmux.Query("#{alternate_on}"), "0");
     EXPECT_EQ(sh.drive.get("zeb/mail/mail2/M_000002.MES"), crlf({"h", "R:b", "body"}));
     EXPECT_FALSE(sh.drive.exists("LIST.TXT"));
+}
+
+TEST(SysopTerminal, FailingRunTellsWhichFileAndWhyAfterTheScreenIsBack) {
+    SKIP_WITHOUT_TMUX();
+    SysopShell sh;
+    sh.drive.put("zeb/mail/mail1/M_000001.MES", crlf({"h", "R:a", "R:b", "body"}));
+    sh.drive.put("zeb/mail/mail2/M_000012.MES", crlf({"h"})); // mail2 is there, message 2 not
+    sh.drive.put("LIST.TXT", crlf({"R:x @:N0CALL #:1", "R:x @:N0CALL #:2", "R:x @:N0CALL #:3"}));
+    sh.Run("/C:N0CALL '/F:\\LIST.TXT'");
+    ASSERT_TRUE(sh.Ended()) << sh.tmux.Screen();
+    sh.ExpectEarlierRowsKept();
+    std::string screen = sh.tmux.Screen();
+    EXPECT_NE(screen.find("$?\nzebstrip: failure 53 at 10930 (file not found): "
+                          "\\zeb\\mail\\mail2\\M_000002.MES\n"
+                          "zebstrip: 1 message rewritten, list file \\LIST.TXT deleted\n"
+                          "zebstrip-ended-0"),
+              std::string::npos)
+        << screen;
+    EXPECT_EQ(screen.find(" 53            10930"), std::string::npos)
+        << "the failure line was on the run's own screen: " << screen;
+}
+
+TEST(SysopTerminal, RedirectedOutputKeepsTheScreenTextAndTheTerminalGetsTheReport) {
+    SKIP_WITHOUT_TMUX();
+    SysopShell sh;
+    sh.drive.put("zeb/mail/mail1/M_000001.MES", crlf({"h", "R:a", "R:b", "body"}));
+    sh.drive.put("LIST.TXT", crlf({"R:x @:N0CALL #:1"}));
+    sh.Run("/C:N0CALL '/F:\\LIST.TXT' > screen.log");
+    ASSERT_TRUE(sh.Ended()) << sh.tmux.Screen();
+    EXPECT_EQ(sh.drive.get("screen.log"), kTitle + "\r\n...processing \\LIST.TXT\r\n"
+                                                   "...rewriting  \\zeb\\mail\\mail1\\M_000001.MES")
+        << "plain bytes, no terminal control";
+    EXPECT_TRUE(sh.tmux.WaitForText("zebstrip: 1 message rewritten, list file \\LIST.TXT deleted"))
+        << sh.tmux.Screen();
 }
 
 TEST(SysopTerminal, TitleDisplayHoldsItsOwnScreenUntilTheKey) {
