@@ -1,9 +1,11 @@
 // wsprintf: formatted text with the conversions of Windows' own formatter.
 // Integers follow Win16 widths: "%d", "%u" and "%x" take a 16-bit value, with
 // the "l" prefix a 32-bit one (a LONG).  The output holds at most 1024 bytes,
-// the terminating NUL included; what goes beyond is cut off.
+// the terminating NUL included; what goes beyond is cut off.  A width or
+// precision too large for an int counts as the largest int.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +14,8 @@
 namespace {
 
 constexpr std::size_t kMaxOutput = 1024 - 1; // characters before the NUL
+// A width or precision written with more digits counts as this many.
+constexpr int kLargestField = 0x7FFFFFFF;
 
 struct Spec {
     bool left = false; // '-': pad on the right
@@ -23,41 +27,64 @@ struct Spec {
     char type = 0;
 };
 
-void Pad(std::string& out, std::size_t count, char fill) {
-    out.append(count, fill);
-}
+// The output as it is built: what goes beyond its limit is never kept, so a
+// field of any width costs no more than the limit.
+class Output {
+  public:
+    void Put(std::size_t count, char c) { text_.append(std::min(count, Room()), c); }
+    void Put(const char* bytes, std::size_t count) { text_.append(bytes, std::min(count, Room())); }
+    bool Full() const { return text_.size() >= kMaxOutput; }
+    const std::string& Text() const { return text_; }
 
-// Puts `body` into the field, with `prefix` (sign or 0x) before any zeros.
-void Field(std::string& out, const Spec& spec, const char* prefix, const std::string& body) {
+  private:
+    std::size_t Room() const { return kMaxOutput - text_.size(); }
+    std::string text_;
+};
+
+// Puts `zeros` zeros and `body` into the field, with `prefix` (sign or 0x)
+// before any zeros.
+void Field(Output& out, const Spec& spec, const char* prefix, std::size_t zeros,
+           const std::string& body) {
     const std::size_t width = spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0;
-    const std::size_t length = std::strlen(prefix) + body.size();
+    const std::size_t prefix_length = std::strlen(prefix);
+    const std::size_t length = prefix_length + zeros + body.size();
     const std::size_t fill = width > length ? width - length : 0;
-    if (spec.left) {
-        out += prefix;
-        out += body;
-        Pad(out, fill, ' ');
-    } else if (spec.zero) {
-        out += prefix;
-        Pad(out, fill, '0');
-        out += body;
-    } else {
-        Pad(out, fill, ' ');
-        out += prefix;
-        out += body;
-    }
+    if (!spec.left && !spec.zero)
+        out.Put(fill, ' ');
+    out.Put(prefix, prefix_length);
+    if (!spec.left && spec.zero)
+        out.Put(fill, '0');
+    out.Put(zeros, '0');
+    out.Put(body.data(), body.size());
+    if (spec.left)
+        out.Put(fill, ' ');
 }
 
-std::string Digits(std::uint32_t value, unsigned base, bool upper, int precision) {
+std::string Digits(std::uint32_t value, unsigned base, bool upper) {
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     std::string text;
     while (value != 0) {
         text.insert(text.begin(), digits[value % base]);
         value /= base;
     }
-    const std::size_t least = precision < 0 ? 1 : static_cast<std::size_t>(precision);
-    if (text.size() < least)
-        text.insert(0, least - text.size(), '0');
     return text;
+}
+
+// The zeros that bring `digits` to the precision (at least one digit when
+// no precision is given).
+std::size_t LeadingZeros(const std::string& digits, int precision) {
+    const std::size_t least = precision < 0 ? 1 : static_cast<std::size_t>(precision);
+    return least > digits.size() ? least - digits.size() : 0;
+}
+
+// A decimal number of the format, saturating at kLargestField.
+const char* ReadCount(const char* p, int& count) {
+    count = 0;
+    while (*p >= '0' && *p <= '9') {
+        const int digit = *p++ - '0';
+        count = count > (kLargestField - digit) / 10 ? kLargestField : count * 10 + digit;
+    }
+    return p;
 }
 
 // Reads the flags, width, precision and size of one conversion after '%'.
@@ -72,14 +99,9 @@ const char* ReadSpec(const char* p, Spec& spec) {
         else
             break;
     }
-    while (*p >= '0' && *p <= '9')
-        spec.width = spec.width * 10 + (*p++ - '0');
-    if (*p == '.') {
-        ++p;
-        spec.precision = 0;
-        while (*p >= '0' && *p <= '9')
-            spec.precision = spec.precision * 10 + (*p++ - '0');
-    }
+    p = ReadCount(p, spec.width);
+    if (*p == '.')
+        p = ReadCount(p + 1, spec.precision);
     if (*p == 'l' || *p == 'L') {
         spec.is_long = true;
         ++p;
@@ -91,12 +113,12 @@ const char* ReadSpec(const char* p, Spec& spec) {
 } // namespace
 
 int FAR wsprintf(LPSTR lpOutput, LPCSTR lpFormat, ...) {
-    std::string out;
+    Output out;
     va_list ap;
     va_start(ap, lpFormat);
     for (const char* p = lpFormat; p != nullptr && *p != '\0'; ++p) {
         if (*p != '%') {
-            out += *p;
+            out.Put(1, *p);
             continue;
         }
         Spec spec;
@@ -111,7 +133,8 @@ int FAR wsprintf(LPSTR lpOutput, LPCSTR lpFormat, ...) {
                 value = static_cast<std::int16_t>(va_arg(ap, int));
             const std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
                                                       : static_cast<std::uint32_t>(value);
-            Field(out, spec, value < 0 ? "-" : "", Digits(magnitude, 10, false, spec.precision));
+            const std::string digits = Digits(magnitude, 10, false);
+            Field(out, spec, value < 0 ? "-" : "", LeadingZeros(digits, spec.precision), digits);
             break;
         }
         case 'u':
@@ -126,7 +149,8 @@ int FAR wsprintf(LPSTR lpOutput, LPCSTR lpFormat, ...) {
             const char* prefix = "";
             if (spec.alt && base == 16 && value != 0)
                 prefix = spec.type == 'X' ? "0X" : "0x";
-            Field(out, spec, prefix, Digits(value, base, spec.type == 'X', spec.precision));
+            const std::string digits = Digits(value, base, spec.type == 'X');
+            Field(out, spec, prefix, LeadingZeros(digits, spec.precision), digits);
             break;
         }
         case 'c': {
@@ -134,7 +158,7 @@ int FAR wsprintf(LPSTR lpOutput, LPCSTR lpFormat, ...) {
             const char c = static_cast<char>(va_arg(ap, int));
             Spec text = spec;
             text.zero = false;
-            Field(out, text, "", std::string(1, c));
+            Field(out, text, "", 0, std::string(1, c));
             break;
         }
         case 's': {
@@ -146,7 +170,7 @@ int FAR wsprintf(LPSTR lpOutput, LPCSTR lpFormat, ...) {
                 length = static_cast<std::size_t>(spec.precision);
             Spec text = spec;
             text.zero = false;
-            Field(out, text, "", std::string(s, length));
+            Field(out, text, "", 0, std::string(s, length));
             break;
         }
         case '\0':
@@ -154,16 +178,15 @@ int FAR wsprintf(LPSTR lpOutput, LPCSTR lpFormat, ...) {
             break;
         default:
             // "%%" and any character that is no conversion stand for themselves.
-            out += spec.type;
+            out.Put(1, spec.type);
             break;
         }
-        if (out.size() >= kMaxOutput)
+        if (out.Full())
             break;
     }
     va_end(ap);
-    if (out.size() > kMaxOutput)
-        out.resize(kMaxOutput);
-    std::memcpy(lpOutput, out.data(), out.size());
-    lpOutput[out.size()] = '\0';
-    return static_cast<int>(out.size());
+    const std::string& text = out.Text();
+    std::memcpy(lpOutput, text.data(), text.size());
+    lpOutput[text.size()] = '\0';
+    return static_cast<int>(text.size());
 }

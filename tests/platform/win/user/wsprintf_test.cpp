@@ -77,3 +77,19 @@ TEST(Wsprintf, OutputStopsAt1024BytesWithTheNul) {
     EXPECT_EQ(out[1024], '#');
     EXPECT_EQ(wsprintf(out, "%s%s%d", long_text.c_str() + 1000, long_text.c_str() + 1000, 7), 1023);
 }
+
+TEST(Wsprintf, WidthsBeyondTheOutputAreCutNotBuilt) {
+    char out[1100];
+    // A width of more digits than an int holds counts as the largest int.
+    EXPECT_EQ(wsprintf(out, "%2222222222222222222222d", 5), 1023);
+    EXPECT_EQ(std::string(out, 1023), std::string(1023, ' '));
+    EXPECT_EQ(wsprintf(out, "%-999999999d|", 5), 1023);
+    EXPECT_EQ(std::string(out, 2), "5 ");
+    EXPECT_EQ(wsprintf(out, "ab%.999999999d", 5), 1023);
+    EXPECT_EQ(std::string(out, 4), "ab00");
+    EXPECT_EQ(out[1022], '0');
+    EXPECT_EQ(wsprintf(out, "%01030d", -7), 1023);
+    EXPECT_EQ(std::string(out, 3), "-00");
+    EXPECT_EQ(wsprintf(out, "%1025s|", "abc"), 1023);
+    EXPECT_EQ(std::string(out + 1020, 3), "  a");
+}
