@@ -3,6 +3,7 @@
 // written back in the language's own words, read again as the same events.
 #include "fuzz_check.h"
 #include "headless/event_script.h"
+#include "screen/key_names.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,45 +13,16 @@
 namespace {
 
 using win16::InputEvent;
-using win16::Key;
 
-const char* key_name(Key key) {
-    switch (key) {
-    case Key::Up:
-        return "Up";
-    case Key::Down:
-        return "Down";
-    case Key::Left:
-        return "Left";
-    case Key::Right:
-        return "Right";
-    case Key::Home:
-        return "Home";
-    case Key::End:
-        return "End";
-    case Key::PgUp:
-        return "PgUp";
-    case Key::PgDn:
-        return "PgDn";
-    case Key::Tab:
-        return "Tab";
-    case Key::Enter:
-        return "Enter";
-    case Key::Esc:
-        return "Esc";
-    case Key::Space:
-        return "Space";
-    case Key::Backspace:
-        return "Backspace";
-    case Key::F1:
-        return "F1";
-    case Key::F4:
-        return "F4";
-    case Key::F10:
-        return "F10";
-    default:
-        return nullptr;
-    }
+// The word of a key: its name when it has one, else the character it types
+// (Ctrl with a letter types a control character: the letter is its key).
+std::string key_word(const InputEvent& e) {
+    for (const win16::NamedKey& key : win16::NamedKeys())
+        if (key.vk == e.vk && key.ch == e.ch)
+            return key.name;
+    if (e.ctrl && e.ch < 0x20 && e.vk >= 'A' && e.vk <= 'Z')
+        return std::string(1, static_cast<char>(e.vk));
+    return std::string(1, static_cast<char>(e.ch));
 }
 
 // The line that stands for the events, as the documentation writes it.
@@ -64,11 +36,9 @@ std::string line_for(const std::vector<InputEvent>& events) {
         line += e.alt ? "Alt+" : "";
         line += e.ctrl ? "Ctrl+" : "";
         line += e.shift ? "Shift+" : "";
-        if (e.key == Key::Char)
-            return line + static_cast<char>(e.ch);
-        const char* name = key_name(e.key);
-        FUZZ_CHECK(name != nullptr);
-        return line + name;
+        FUZZ_CHECK(e.vk != 0);
+        FUZZ_CHECK(!win16::DescribeKey(e).empty());
+        return line + key_word(e);
     }
     case InputEvent::Kind::MouseDown:
         if (events.size() == 2)
@@ -82,8 +52,8 @@ std::string line_for(const std::vector<InputEvent>& events) {
 }
 
 bool same(const InputEvent& a, const InputEvent& b) {
-    return a.kind == b.kind && a.key == b.key && a.ch == b.ch && a.alt == b.alt &&
-           a.ctrl == b.ctrl && a.shift == b.shift && a.col == b.col && a.row == b.row;
+    return a.kind == b.kind && a.vk == b.vk && a.ch == b.ch && a.alt == b.alt && a.ctrl == b.ctrl &&
+           a.shift == b.shift && a.col == b.col && a.row == b.row;
 }
 
 bool is_blank(char c) {
