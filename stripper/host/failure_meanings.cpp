@@ -21,7 +21,7 @@ constexpr std::array<FailureMeaning, 16> kMeanings{{
     {70, "file locked, or disk write-protected"},
     {71, "drive not ready"},
     {72, "disk cannot be read"},
-    {75, "access refused: a read-only file, or no permission"},
+    {75, "access refused: a read-only file, a link or a directory, or no permission"},
     {76, "directory not found"},
 }};
 

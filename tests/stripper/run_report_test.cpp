@@ -49,7 +49,8 @@ TEST(RunReport, EachFailureClassGivesOneLineOnStandardErrorAndTheScreenTextOnSta
              chmod((d.root() / "zeb/mail/mail1/M_000001.MES").c_str(), 0444);
          },
          processing + failure_line(20, 75, 11110),
-         "zebstrip: failure 75 at 11110 (access refused: a read-only file, or no permission): "
+         "zebstrip: failure 75 at 11110 (access refused: a read-only file, a link or a directory, "
+         "or no permission): "
          "\\zeb\\mail\\mail1\\M_000001.MES\n"},
         {"missing list file",
          {"/C:N0CALL", "/F:\\NOLIST.TXT"},
@@ -77,7 +78,8 @@ TEST(RunReport, EachFailureClassGivesOneLineOnStandardErrorAndTheScreenTextOnSta
              chmod((d.root() / "L.TXT").c_str(), 0444);
          },
          processing + "\r\n...rewriting  \\zeb\\mail\\mail1\\M_000001.MES",
-         "zebstrip: failure 75 at 11260 (access refused: a read-only file, or no permission): "
+         "zebstrip: failure 75 at 11260 (access refused: a read-only file, a link or a directory, "
+         "or no permission): "
          "list file L.TXT not deleted\n"},
         {"clean run",
          {"/C:N0CALL", "/F:L.TXT"},
