@@ -12,9 +12,10 @@ std::string name(const std::string& dos_name) {
     return dos_name.empty() ? "(no name)" : dos_name;
 }
 
-// The quiet failures of the clean-up's deletions that mean nothing for the
-// user: a list file never opened (its own failure was told), a work file
-// that is not there, the names of a run that ended on its command line.
+// Leaves out the quiet failures of the clean-up's deletions that mean
+// nothing for the user: a list file never opened (its own failure was told),
+// a work file that is not there, the empty names of a run that ended on its
+// command line.
 bool worth_telling(const FailureRecord& f, const RunOutcome& outcome) {
     if (f.shown || f.statement == 10340)
         return true;
@@ -40,6 +41,8 @@ std::string file_concerned(const FailureRecord& f) {
     case FileRole::OpenFiles:
         return "closing and writing out the files at the end of the run";
     case FileRole::None:
+        if (f.statement == 10250)
+            return "see zebstrip --help";
         break;
     }
     return {};

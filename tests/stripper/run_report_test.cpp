@@ -69,7 +69,8 @@ TEST(RunReport, EachFailureClassGivesOneLineOnStandardErrorAndTheScreenTextOnSta
          crlf({"R:x @:N0CALL #:1"}),
          [](TestDrive&) {},
          failure_line(1, 5, 10250),
-         "zebstrip: failure 5 at 10250 (no blank after the /C: callsign on the command line)\n"},
+         "zebstrip: failure 5 at 10250 (no blank after the /C: callsign on the command line): "
+         "see zebstrip --help\n"},
         {"read-only list file",
          {"/C:N0CALL", "/F:L.TXT"},
          crlf({"R:x @:N0CALL #:1"}),
