@@ -68,6 +68,9 @@ RunResult RunDiredit(const TempDir& dir, const std::vector<std::string>& events,
         dup2(in_fd, 0);
         dup2(out_fd, 1);
         dup2(err_fd, 2);
+        umask(022);
+        // A program that waits for ever fails the test instead of hanging it.
+        alarm(60);
         setenv("DIREDIT_DISPLAY", "headless", 1);
         unsetenv("DIREDIT_SIZE");
         for (const auto& [name, value] : env)

@@ -34,7 +34,9 @@ class TempDir {
     std::filesystem::path work_;
 };
 
-// Events one per line, as the headless display reads them.
+// Events one per line, as the headless display reads them.  The program runs
+// with the umask 022; one that has not ended after a minute is stopped by
+// SIGALRM, which fails any check of its exit code instead of hanging the test.
 RunResult RunDiredit(const TempDir& dir, const std::vector<std::string>& events,
                      const Environment& env = {});
 

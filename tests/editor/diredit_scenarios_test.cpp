@@ -97,21 +97,92 @@ struct RowCheck {
     std::string text;
 };
 
+// What stands under a file's name before the run.
+enum class Entry {
+    kFile,          // a regular file of the scenario's bytes (none when it has no bytes)
+    kFifo,          // a named pipe
+    kDirectory,     // an empty directory
+    kLinkToSys,     // a symbolic link to DIRMES.SYS
+    kHardLinkToSys, // a second name of DIRMES.SYS
+    kLinkElsewhere, // a symbolic link to a file of the scenario's bytes outside the directory
+};
+
 struct Scenario {
     const char* name = "";
     std::optional<std::string> sys = std::nullopt; // nullopt: no DIRMES.SYS at all
-    bool sys_readonly = false;
+    Entry sys_as = Entry::kFile;
+    std::optional<unsigned> sys_mode = std::nullopt;
     std::optional<std::string> ok_before = std::nullopt; // an existing DIRMES.OK
-    bool ok_readonly = false;
+    Entry ok_as = Entry::kFile;
+    std::optional<unsigned> ok_mode_before = std::nullopt;
     std::vector<std::string> events = {};
     Environment env = {};
     int exit_code = 0;
     std::optional<std::string> ok_after =
         std::nullopt; // nullopt: DIRMES.OK stays as it was (or absent)
+    std::optional<unsigned> ok_mode = std::nullopt; // DIRMES.OK's permission bits after the run
     std::vector<std::string> shown = {};
     std::vector<std::string> not_shown = {};
     std::vector<RowCheck> rows = {};
 };
+
+unsigned ModeOf(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+void Make(const fs::path& at, Entry kind, const std::optional<std::string>& bytes,
+          const fs::path& elsewhere) {
+    switch (kind) {
+    case Entry::kFile:
+        if (bytes)
+            WriteFile(at, *bytes);
+        break;
+    case Entry::kFifo:
+        ASSERT_EQ(mkfifo(at.c_str(), 0644), 0);
+        break;
+    case Entry::kDirectory:
+        fs::create_directory(at);
+        break;
+    case Entry::kLinkToSys:
+        fs::create_symlink("DIRMES.SYS", at);
+        break;
+    case Entry::kHardLinkToSys:
+        fs::create_hard_link(at.parent_path() / "DIRMES.SYS", at);
+        break;
+    case Entry::kLinkElsewhere:
+        WriteFile(elsewhere, bytes.value_or(""));
+        fs::create_symlink(elsewhere, at);
+        break;
+    }
+}
+
+// The entry under the name is still the one Make put there.
+void ExpectStill(const fs::path& at, Entry kind, const fs::path& elsewhere) {
+    const fs::file_status status = fs::symlink_status(at);
+    switch (kind) {
+    case Entry::kFile:
+        break;
+    case Entry::kFifo:
+        EXPECT_TRUE(fs::is_fifo(status)) << at;
+        break;
+    case Entry::kDirectory:
+        EXPECT_TRUE(fs::is_directory(status) && fs::is_empty(at)) << at;
+        break;
+    case Entry::kLinkToSys:
+        EXPECT_TRUE(fs::is_symlink(status) && fs::read_symlink(at) == "DIRMES.SYS") << at;
+        break;
+    case Entry::kHardLinkToSys:
+        EXPECT_TRUE(fs::is_regular_file(status) &&
+                    fs::equivalent(at, at.parent_path() / "DIRMES.SYS"))
+            << at;
+        break;
+    case Entry::kLinkElsewhere:
+        EXPECT_TRUE(fs::is_symlink(status) && fs::read_symlink(at) == elsewhere) << at;
+        break;
+    }
+}
 
 std::string ListRow(const std::vector<std::string>& screen, int row) {
     std::size_t at = static_cast<std::size_t>(kListTop + row);
@@ -123,37 +194,45 @@ void RunScenario(const Scenario& s) {
     TempDir dir;
     const fs::path sys = dir.work() / "DIRMES.SYS";
     const fs::path ok = dir.work() / "DIRMES.OK";
-    if (s.sys) {
-        WriteFile(sys, *s.sys);
-        if (s.sys_readonly)
-            fs::permissions(
-                sys, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                fs::perm_options::remove);
-    }
-    if (s.ok_before) {
-        WriteFile(ok, *s.ok_before);
-        if (s.ok_readonly)
-            fs::permissions(
-                ok, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                fs::perm_options::remove);
-    }
+    const fs::path sys_elsewhere = dir.base() / "real.sys";
+    const fs::path ok_elsewhere = dir.base() / "other.ok";
+    Make(sys, s.sys_as, s.sys, sys_elsewhere);
+    if (s.sys_mode)
+        fs::permissions(sys, fs::perms(*s.sys_mode));
+    Make(ok, s.ok_as, s.ok_before, ok_elsewhere);
+    if (s.ok_mode_before)
+        fs::permissions(ok, fs::perms(*s.ok_mode_before));
+    const std::optional<unsigned> sys_mode =
+        s.sys ? std::optional<unsigned>(ModeOf(sys)) : std::nullopt;
 
     RunResult r = RunDiredit(dir, s.events, s.env);
 
     EXPECT_EQ(r.exit_code, s.exit_code) << r.err << r.out;
-    if (s.sys)
+    ExpectStill(sys, s.sys_as, sys_elsewhere);
+    if (s.sys) {
         EXPECT_TRUE(ReadFile(sys) == *s.sys) << "DIRMES.SYS changed";
-    else
+        EXPECT_EQ(ModeOf(sys), *sys_mode) << "DIRMES.SYS changed its mode";
+    } else if (s.sys_as == Entry::kFile) {
         EXPECT_FALSE(fs::exists(sys));
-    if (s.ok_after) {
+    }
+    ExpectStill(ok, s.ok_as, ok_elsewhere);
+    if (s.ok_as == Entry::kLinkElsewhere) {
+        EXPECT_TRUE(ReadFile(ok_elsewhere) == s.ok_before.value_or("")) << "written through a link";
+    } else if (s.ok_as != Entry::kFile) {
+        // The entry itself was checked; a link to DIRMES.SYS was checked with it.
+    } else if (s.ok_after) {
         ASSERT_TRUE(fs::exists(ok)) << "no DIRMES.OK";
         std::string written = ReadFile(ok);
+        EXPECT_EQ(written.size() % 194, 0u) << "DIRMES.OK ends in part of a record";
         EXPECT_EQ(written.size(), s.ok_after->size());
         EXPECT_TRUE(written == *s.ok_after) << "DIRMES.OK differs";
     } else if (s.ok_before) {
         EXPECT_TRUE(ReadFile(ok) == *s.ok_before) << "DIRMES.OK was touched";
     } else {
         EXPECT_FALSE(fs::exists(ok)) << "DIRMES.OK was written";
+    }
+    if (s.ok_mode) {
+        EXPECT_EQ(ModeOf(ok), *s.ok_mode) << "mode of DIRMES.OK";
     }
     // Nothing else appears in the directory.
     for (const auto& entry : fs::directory_iterator(dir.work())) {
@@ -345,7 +424,7 @@ TEST(DireditScenarios, FilesAndFailures) {
          .shown = {"Fichero no encontrado", "0 mensajes en su DIRMES.SYS !"}},
         {.name = "read-only DIRMES.SYS",
          .sys = three,
-         .sys_readonly = true,
+         .sys_mode = 0444,
          .events = {"screen", "Enter", "screen", "Enter"},
          .exit_code = 1,
          .shown = {"Fichero no encontrado", "0 mensajes en su DIRMES.SYS !"}},
@@ -375,7 +454,7 @@ TEST(DireditScenarios, FilesAndFailures) {
         {.name = "DIRMES.OK cannot be created",
          .sys = three,
          .ok_before = "read-only output",
-         .ok_readonly = true,
+         .ok_mode_before = 0444,
          .events = {"Enter", "Alt+S", "o", "screen", "Enter"},
          .exit_code = 1,
          .shown = {"No puedo abrir un fichero de escritura"}},
@@ -386,13 +465,116 @@ TEST(DireditScenarios, FilesAndFailures) {
          .exit_code = 1,
          .ok_after = Record(0),
          .shown = {"Error de escritura en DIRMES.ok"}},
-        {.name = "a short write is a failed write",
-         .sys = three,
-         .events = {"Enter", "Alt+S", "o", "screen", "Enter"},
-         .env = {{"WIN16_SHORT_LWRITE_AFTER", std::to_string(2 * 194 + 50)}},
+    };
+    for (const auto& s : scenarios)
+        RunScenario(s);
+}
+
+// A write that the disk cuts short, at every byte of the second record
+// written: DIRMES.OK keeps the whole records before it and nothing of it.
+TEST(DireditScenarios, AShortWriteLeavesOnlyWholeRecords) {
+    const std::string sys = Records(4);
+    const std::string save = Without(sys, {1});
+    for (int k = 0; k <= 194; ++k) {
+        const int room = 194 + k;
+        const std::string name = "the disk holds " + std::to_string(room) + " bytes";
+        RunScenario(
+            {.name = name.c_str(),
+             .sys = sys,
+             .events = {"Enter", ClickRow(1), "Alt+B", "Alt+S", "o", "screen", "Enter", "Enter"},
+             .env = {{"WIN16_SHORT_LWRITE_AFTER", std::to_string(room)}},
+             .exit_code = 1,
+             .ok_after = save.substr(0, 194 * static_cast<std::size_t>(room / 194)),
+             .shown = {"Error de escritura en DIRMES.ok"}});
+    }
+}
+
+// Names that lead to something other than a file of their own: the load or
+// the save shows its error box at once, and nothing is written through them.
+TEST(DireditScenarios, OddEntriesUnderTheTwoNames) {
+    const std::string three = Records(3);
+    const std::vector<std::string> load_fails = {"screen", "Enter", "screen", "Enter"};
+    const std::vector<std::string> save_fails = {"Enter", ClickRow(1), "Alt+B", "Alt+S",
+                                                 "o",     "screen",    "Enter"};
+    const char kNotFound[] = "Fichero no encontrado";
+    const char kCannotCreate[] = "No puedo abrir un fichero de escritura";
+    const Scenario scenarios[] = {
+        {.name = "DIRMES.SYS is a FIFO",
+         .sys_as = Entry::kFifo,
+         .events = load_fails,
          .exit_code = 1,
-         .ok_after = three.substr(0, 2 * 194 + 50),
-         .shown = {"Error de escritura en DIRMES.ok"}},
+         .shown = {kNotFound, "0 mensajes en su DIRMES.SYS !"}},
+        {.name = "DIRMES.SYS is a directory",
+         .sys_as = Entry::kDirectory,
+         .events = load_fails,
+         .exit_code = 1,
+         .shown = {kNotFound, "0 mensajes en su DIRMES.SYS !"}},
+        {.name = "DIRMES.SYS is a link to a file elsewhere: loaded as that file",
+         .sys = three,
+         .sys_as = Entry::kLinkElsewhere,
+         .events = {"screen", "Enter", ClickRow(1), "Alt+B", "Alt+S", "o"},
+         .ok_after = Without(three, {1}),
+         .shown = {"3 mensajes en su DIRMES.SYS !"}},
+        {.name = "DIRMES.OK is a FIFO",
+         .sys = three,
+         .ok_as = Entry::kFifo,
+         .events = save_fails,
+         .exit_code = 1,
+         .shown = {kCannotCreate}},
+        {.name = "DIRMES.OK is a directory",
+         .sys = three,
+         .ok_as = Entry::kDirectory,
+         .events = save_fails,
+         .exit_code = 1,
+         .shown = {kCannotCreate}},
+        {.name = "DIRMES.OK is a symbolic link to DIRMES.SYS",
+         .sys = three,
+         .ok_as = Entry::kLinkToSys,
+         .events = save_fails,
+         .exit_code = 1,
+         .shown = {kCannotCreate}},
+        {.name = "DIRMES.OK is a hard link to DIRMES.SYS",
+         .sys = three,
+         .ok_as = Entry::kHardLinkToSys,
+         .events = save_fails,
+         .exit_code = 1,
+         .shown = {kCannotCreate}},
+        {.name = "DIRMES.OK is a symbolic link to another file",
+         .sys = three,
+         .ok_before = "someone else's file",
+         .ok_as = Entry::kLinkElsewhere,
+         .events = save_fails,
+         .exit_code = 1,
+         .shown = {kCannotCreate}},
+    };
+    for (const auto& s : scenarios)
+        RunScenario(s);
+}
+
+TEST(DireditScenarios, ModeOfDirmesOk) {
+    const std::string three = Records(3);
+    const std::vector<std::string> save = {"Enter", "Alt+S", "o"};
+    const Scenario scenarios[] = {
+        {.name = "a private DIRMES.SYS gives a private new DIRMES.OK",
+         .sys = three,
+         .sys_mode = 0600,
+         .events = save,
+         .ok_after = three,
+         .ok_mode = 0600},
+        {.name = "a new DIRMES.OK gets the bits of DIRMES.SYS, not the umask's",
+         .sys = three,
+         .sys_mode = 0664,
+         .events = save,
+         .ok_after = three,
+         .ok_mode = 0664},
+        {.name = "an existing DIRMES.OK keeps its own bits",
+         .sys = three,
+         .sys_mode = 0600,
+         .ok_before = "older",
+         .ok_mode_before = 0644,
+         .events = save,
+         .ok_after = three,
+         .ok_mode = 0644},
     };
     for (const auto& s : scenarios)
         RunScenario(s);

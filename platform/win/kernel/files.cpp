@@ -1,6 +1,18 @@
 // File access: OpenFile, _lread, _lwrite and _lclose on host files.  A file
 // handle is the host's descriptor; only descriptors that OpenFile gave out
 // are accepted.
+//
+// Beyond what DOS does, the layer keeps a host's odd files from hurting the
+// program's data:
+// - only regular files are opened, and nothing waits for a reader or writer;
+// - OF_CREATE never follows a symbolic link, and no file is opened for writing
+//   that the program opened before under another name (a link, a second
+//   spelling of one file): what was read through one name is never emptied
+//   through the other;
+// - a created file gets the permission bits of the files the program opened
+//   before it, so a copy is no easier to read than its source;
+// - a write either stores all its bytes or takes back what it added, so that
+//   a full disk never leaves part of a write at the end of a file.
 #include "kernel/dos_name.h"
 #include "kernel/kernel_faults.h"
 #include <windows.h>
@@ -9,11 +21,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -26,20 +40,29 @@ constexpr WORD kAccessDenied = 5;
 constexpr WORD kInvalidAccess = 12;
 constexpr WORD kGeneralFailure = 31;
 
-struct OpenFiles {
-    std::mutex lock;
-    std::set<int> handles;
+constexpr mode_t kPermissionBits = 07777 & ~(S_ISUID | S_ISGID | S_ISVTX);
+
+// A file the program has opened: its host identity and the name it used.
+struct KnownFile {
+    dev_t device;
+    ino_t inode;
+    mode_t permissions;
+    std::string name; // the absolute host path it was opened by
 };
 
-OpenFiles& Files() {
-    static OpenFiles files;
+// The program runs on one thread; so does this layer.
+struct FileTable {
+    std::set<int> handles;
+    std::vector<KnownFile> known;
+};
+
+FileTable& Files() {
+    static FileTable files;
     return files;
 }
 
 bool IsOpen(int handle) {
-    OpenFiles& files = Files();
-    std::lock_guard<std::mutex> guard(files.lock);
-    return files.handles.count(handle) != 0;
+    return Files().handles.count(handle) != 0;
 }
 
 WORD DosErrorOf(int host_error) {
@@ -57,6 +80,7 @@ WORD DosErrorOf(int host_error) {
     case EROFS:
     case EISDIR:
     case ETXTBSY:
+    case ELOOP:
         return kAccessDenied;
     default:
         return kGeneralFailure;
@@ -67,6 +91,83 @@ int Fail(LPOFSTRUCT ofs, WORD dos_error) {
     if (ofs != nullptr)
         ofs->nErrCode = dos_error;
     return HFILE_ERROR;
+}
+
+std::string AbsoluteName(const std::string& path) {
+    std::error_code error;
+    const std::string full = std::filesystem::absolute(path, error).string();
+    return error ? path : full;
+}
+
+// Forgets the files whose names no longer lead to them (deleted, replaced),
+// so that a host that reuses an inode never makes a new file look known, and
+// takes the permission bits of the others as they are now.
+void ForgetVanishedFiles() {
+    std::vector<KnownFile>& known = Files().known;
+    std::erase_if(known, [](KnownFile& file) {
+        struct stat now {};
+        if (stat(file.name.c_str(), &now) != 0 || now.st_dev != file.device ||
+            now.st_ino != file.inode)
+            return true;
+        file.permissions = now.st_mode & kPermissionBits;
+        return false;
+    });
+}
+
+// Whether the file is one the program opened before by another name.
+bool KnownByAnotherName(const struct stat& info, const std::string& name) {
+    for (const KnownFile& file : Files().known)
+        if (file.device == info.st_dev && file.inode == info.st_ino && file.name != name)
+            return true;
+    return false;
+}
+
+void Remember(const struct stat& info, const std::string& name) {
+    for (const KnownFile& file : Files().known)
+        if (file.device == info.st_dev && file.inode == info.st_ino && file.name == name)
+            return;
+    Files().known.push_back({info.st_dev, info.st_ino, info.st_mode & kPermissionBits, name});
+}
+
+// Permission bits for a new file: those that every file opened so far has,
+// and always the owner's reading and writing.  With none opened, the host's
+// default (0666 less the umask) is left to open().
+bool InheritedPermissions(mode_t* bits) {
+    const std::vector<KnownFile>& known = Files().known;
+    if (known.empty())
+        return false;
+    mode_t common = kPermissionBits;
+    for (const KnownFile& file : known)
+        common &= file.permissions;
+    *bits = common | S_IRUSR | S_IWUSR;
+    return true;
+}
+
+int OpenRetrying(const char* path, int flags, mode_t mode) {
+    int fd;
+    do {
+        fd = open(path, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Checks that the open descriptor is a regular file the program may write
+// (when it writes), then empties it for OF_CREATE and makes it blocking.
+WORD Prepare(int fd, const std::string& name, bool writes, bool empties) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0)
+        return DosErrorOf(errno);
+    if (!S_ISREG(info.st_mode))
+        return kAccessDenied;
+    if (writes && KnownByAnotherName(info, name))
+        return kAccessDenied;
+    if (empties && ftruncate(fd, 0) != 0)
+        return DosErrorOf(errno);
+    const int status = fcntl(fd, F_GETFL);
+    if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
+        return DosErrorOf(errno);
+    Remember(info, name);
+    return 0;
 }
 
 } // namespace
@@ -85,54 +186,64 @@ int FAR PASCAL OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, WORD wStyle)
         return Fail(lpReOpenBuff, kInvalidAccess);
     const bool create = (wStyle & OF_CREATE) != 0;
     const bool writes = access != OF_READ || create;
+    if (writes)
+        ForgetVanishedFiles();
 
-    const win16::kernel::HostName name = win16::kernel::ResolveDosName(lpFileName);
-    if (name.dos_error != 0)
-        return Fail(lpReOpenBuff, static_cast<WORD>(name.dos_error));
-    if (lpReOpenBuff != nullptr) {
-        const std::size_t room = sizeof(lpReOpenBuff->szPathName) - 1;
-        std::error_code error;
-        const std::string full = std::filesystem::absolute(name.path, error).string();
-        std::strncpy(reinterpret_cast<char*>(lpReOpenBuff->szPathName),
-                     error ? name.path.c_str() : full.c_str(), room);
-    }
+    const win16::kernel::HostName host = win16::kernel::ResolveDosName(lpFileName);
+    if (host.dos_error != 0)
+        return Fail(lpReOpenBuff, static_cast<WORD>(host.dos_error));
+    const std::string name = AbsoluteName(host.path);
+    if (lpReOpenBuff != nullptr)
+        std::strncpy(reinterpret_cast<char*>(lpReOpenBuff->szPathName), name.c_str(),
+                     sizeof(lpReOpenBuff->szPathName) - 1);
 
+    // A file to be created is looked at as the name itself, so that a link
+    // under that name counts as something other than a regular file.
     struct stat info {};
-    if (stat(name.path.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode))
+    const bool exists =
+        (create ? lstat(host.path.c_str(), &info) : stat(host.path.c_str(), &info)) == 0;
+    if (exists) {
+        // Nothing but a regular file is opened: a FIFO or a device could make
+        // the open or the first read wait for ever.
+        if (!S_ISREG(info.st_mode))
             return Fail(lpReOpenBuff, kAccessDenied);
         // The owner-write bit is the file's read-only attribute; it holds for
         // every user, root included, so the bit is checked here and not left
         // to the host's permission check.
         if (writes && (info.st_mode & S_IWUSR) == 0)
             return Fail(lpReOpenBuff, kAccessDenied);
-    } else if (!create) {
+    } else if (!create || errno != ENOENT) {
         return Fail(lpReOpenBuff, DosErrorOf(errno));
     }
 
-    int flags = O_CLOEXEC;
+    int flags = O_CLOEXEC | O_NONBLOCK;
     if (access == OF_WRITE)
         flags |= O_WRONLY;
     else if (access == OF_READWRITE || create)
         flags |= O_RDWR;
     else
         flags |= O_RDONLY;
+    mode_t bits = 0666;
+    const bool inherits = !exists && InheritedPermissions(&bits);
     if (create)
-        flags |= O_CREAT | O_TRUNC;
-    int fd;
-    do {
-        fd = open(name.path.c_str(), flags, 0666);
-    } while (fd < 0 && errno == EINTR);
+        flags |= O_NOFOLLOW | (exists ? 0 : O_CREAT | O_EXCL);
+    const int fd = OpenRetrying(host.path.c_str(), flags, bits);
     if (fd < 0)
         return Fail(lpReOpenBuff, DosErrorOf(errno));
+    // open() took the umask off; the new file gets exactly the inherited bits.
+    if (inherits)
+        (void)fchmod(fd, bits);
+    const WORD refused = Prepare(fd, name, writes, create && exists);
+    if (refused != 0) {
+        close(fd);
+        return Fail(lpReOpenBuff, refused);
+    }
 
     if (wStyle & OF_EXIST) {
         close(fd);
         return fd;
     }
-    OpenFiles& files = Files();
-    std::lock_guard<std::mutex> guard(files.lock);
-    files.handles.insert(fd);
+    Files().handles.insert(fd);
     return fd;
 }
 
@@ -156,34 +267,44 @@ int FAR PASCAL _lread(int hFile, LPSTR lpBuffer, WORD wBytes) {
 int FAR PASCAL _lwrite(int hFile, LPCSTR lpBuffer, WORD wBytes) {
     if (!IsOpen(hFile) || win16::kernel::LwriteMustFail())
         return -1;
+    const off_t start = lseek(hFile, 0, SEEK_CUR);
+    struct stat before {};
+    if (start < 0 || fstat(hFile, &before) != 0)
+        return -1;
     // As in DOS, writing no bytes cuts the file at the current position.
-    if (wBytes == 0) {
-        const off_t here = lseek(hFile, 0, SEEK_CUR);
-        return (here < 0 || ftruncate(hFile, here) != 0) ? -1 : 0;
-    }
+    if (wBytes == 0)
+        return ftruncate(hFile, start) != 0 ? -1 : 0;
+
     const std::size_t room = win16::kernel::LwriteRoom(wBytes);
     std::size_t done = 0;
+    bool failed = false;
     while (done < room) {
         const ssize_t n = write(hFile, lpBuffer + done, room - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            // A full disk takes what fits and reports the short count.
-            if (errno == ENOSPC || errno == EDQUOT)
-                break;
-            return -1;
+            failed = errno != ENOSPC && errno != EDQUOT;
+            break;
         }
         done += static_cast<std::size_t>(n);
     }
-    return static_cast<int>(done);
+    if (done == wBytes)
+        return static_cast<int>(done);
+
+    // Take back what the write added past the old end of the file; bytes it
+    // overwrote inside the file cannot be taken back, and the program never
+    // writes there.  A full disk then reports 0 bytes stored, as DOS reports
+    // a short count; any other failure is an error.
+    const off_t old_end = std::max<off_t>(start, before.st_size);
+    if (start + static_cast<off_t>(done) > old_end && ftruncate(hFile, old_end) != 0)
+        return -1;
+    if (lseek(hFile, start, SEEK_SET) < 0)
+        return -1;
+    return failed ? -1 : 0;
 }
 
 int FAR PASCAL _lclose(int hFile) {
-    {
-        OpenFiles& files = Files();
-        std::lock_guard<std::mutex> guard(files.lock);
-        if (files.handles.erase(hFile) == 0)
-            return -1;
-    }
+    if (Files().handles.erase(hFile) == 0)
+        return -1;
     return close(hFile) == 0 ? 0 : -1;
 }

@@ -6,9 +6,9 @@
 //   WIN16_FAIL_LWRITE_AFTER=N        _lwrite calls after the first N return -1
 //                                    and store nothing
 //   WIN16_SHORT_LWRITE_AFTER=N       the disk holds N more bytes: the _lwrite
-//                                    that crosses the limit stores what fits
-//                                    and returns that short count, later ones
-//                                    store nothing and return 0
+//                                    that crosses the limit stores what fits,
+//                                    takes it back as every short write does
+//                                    and returns 0, as do later ones
 //   WIN16_FAIL_LREAD_AFTER=N         _lread calls after the first N return -1
 //   WIN16_FAIL_GLOBALALLOC_AFTER=N   GlobalAlloc calls after the first N
 //                                    return 0

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -165,14 +167,16 @@ TEST_F(Files, FaultsMakeWritesShortOrFailAndReadsFail) {
     win16::test::ShortLwriteAfter(194 + 100);
     const std::string record(194, 'r');
     EXPECT_EQ(_lwrite(h, record.data(), 194), 194);
-    EXPECT_EQ(_lwrite(h, record.data(), 194), 100); // the disk is full mid-record
+    // The disk is full mid-record: what fitted is taken back.
+    EXPECT_EQ(_lwrite(h, record.data(), 194), 0);
+    EXPECT_EQ(fs::file_size(dir_ / "DIRMES.OK"), 194u);
     EXPECT_EQ(_lwrite(h, record.data(), 194), 0);
     win16::test::ResetKernelFaults();
     win16::test::FailLwriteAfter(1);
-    EXPECT_EQ(_lwrite(h, "ab", 2), 2);
+    EXPECT_EQ(_lwrite(h, "ab", 2), 2); // goes on where the whole record ended
     EXPECT_EQ(_lwrite(h, "cd", 2), -1);
     _lclose(h);
-    EXPECT_EQ(fs::file_size(dir_ / "DIRMES.OK"), 194u + 100u + 2u);
+    EXPECT_EQ(Get("DIRMES.OK"), record + "ab");
 
     win16::test::FailLreadAfter(1);
     h = OpenFile("DIRMES.OK", &of, OF_READ);
@@ -195,9 +199,147 @@ TEST_F(Files, FaultsComeFromTheEnvironmentToo) {
     const int h = OpenFile("OUT.DAT", &of, OF_CREATE | OF_WRITE);
     ASSERT_GE(h, 0);
     EXPECT_EQ(_lwrite(h, "abcd", 4), 4);
-    EXPECT_EQ(_lwrite(h, "efgh", 4), 1);
+    EXPECT_EQ(_lwrite(h, "efgh", 4), 0);
     EXPECT_EQ(_lwrite(h, "ijkl", 4), -1);
     _lclose(h);
-    EXPECT_EQ(Get("OUT.DAT"), "abcde");
+    EXPECT_EQ(Get("OUT.DAT"), "abcd");
     EXPECT_EQ(GlobalAlloc(GHND, 4), 0);
+}
+
+TEST_F(Files, OnlyRegularFilesAreOpenedAndNothingWaits) {
+    ASSERT_EQ(mkfifo((dir_ / "FIFO.SYS").c_str(), 0644), 0);
+    fs::create_directory(dir_ / "DIR.SYS");
+    fs::create_symlink("/dev/null", dir_ / "NULL.SYS");
+    fs::create_symlink(dir_ / "FIFO.SYS", dir_ / "TOFIFO.SYS");
+    for (const char* name : {"FIFO.SYS", "DIR.SYS", "NULL.SYS", "TOFIFO.SYS"}) {
+        for (WORD mode :
+             {WORD(OF_READ), WORD(OF_READWRITE), WORD(OF_WRITE), WORD(OF_CREATE | OF_WRITE)}) {
+            OFSTRUCT of;
+            EXPECT_EQ(OpenFile(name, &of, mode), -1) << name << " mode " << mode;
+            EXPECT_EQ(of.nErrCode, 5) << name << " mode " << mode;
+        }
+    }
+    EXPECT_EQ(fs::status(dir_ / "FIFO.SYS").type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_empty(dir_ / "DIR.SYS"));
+}
+
+TEST_F(Files, CreateNeverFollowsASymbolicLink) {
+    Put("TARGET.DAT", "keep");
+    fs::create_symlink("TARGET.DAT", dir_ / "LINK.OK");
+    fs::create_symlink("NOWHERE.DAT", dir_ / "DANGLING.OK");
+    OFSTRUCT of;
+    for (const char* name : {"LINK.OK", "DANGLING.OK"}) {
+        EXPECT_EQ(OpenFile(name, &of, OF_CREATE | OF_WRITE), -1) << name;
+        EXPECT_EQ(of.nErrCode, 5) << name;
+    }
+    EXPECT_EQ(Get("TARGET.DAT"), "keep");
+    EXPECT_FALSE(fs::exists(dir_ / "NOWHERE.DAT"));
+
+    // Reading through a link is allowed.
+    const int h = OpenFile("LINK.OK", &of, OF_READ);
+    ASSERT_GE(h, 0);
+    char buffer[8];
+    EXPECT_EQ(_lread(h, buffer, sizeof buffer), 4);
+    _lclose(h);
+}
+
+TEST_F(Files, AFileOpenedBeforeIsNotWrittenThroughAnotherName) {
+    Put("DIRMES.SYS", "records");
+    OFSTRUCT of;
+    int h = OpenFile("DIRMES.SYS", &of, OF_READWRITE);
+    ASSERT_GE(h, 0);
+    _lclose(h);
+    fs::create_hard_link(dir_ / "DIRMES.SYS", dir_ / "DIRMES.OK");
+    fs::create_symlink("DIRMES.SYS", dir_ / "ALIAS.SYS");
+    struct Case {
+        const char* name;
+        WORD mode;
+    } cases[] = {
+        {"DIRMES.OK", OF_CREATE | OF_WRITE}, {"DIRMES.OK", OF_WRITE}, {"ALIAS.SYS", OF_READWRITE}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(OpenFile(c.name, &of, c.mode), -1) << c.name << " mode " << c.mode;
+        EXPECT_EQ(of.nErrCode, 5) << c.name << " mode " << c.mode;
+    }
+    EXPECT_EQ(Get("DIRMES.SYS"), "records");
+
+    // Under the name it was opened by, the file may be written again.
+    h = OpenFile("DIRMES.SYS", &of, OF_CREATE | OF_WRITE);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(_lwrite(h, "new", 3), 3);
+    _lclose(h);
+    // Once the other name leads to a file of its own, that one is writable.
+    fs::remove(dir_ / "DIRMES.OK");
+    Put("DIRMES.OK", "other");
+    h = OpenFile("DIRMES.OK", &of, OF_CREATE | OF_WRITE);
+    ASSERT_GE(h, 0);
+    _lclose(h);
+    EXPECT_EQ(Get("DIRMES.SYS"), "new");
+}
+
+TEST_F(Files, ANewFileTakesThePermissionsOfTheFilesOpenedBefore) {
+    const mode_t old_umask = umask(022);
+    Put("DIRMES.SYS", "x");
+    Put("OLD.OK", "y");
+    ASSERT_EQ(chmod((dir_ / "DIRMES.SYS").c_str(), 0660), 0);
+    ASSERT_EQ(chmod((dir_ / "OLD.OK").c_str(), 0604), 0);
+    OFSTRUCT of;
+    int h = OpenFile("DIRMES.SYS", &of, OF_READWRITE);
+    ASSERT_GE(h, 0);
+    _lclose(h);
+    for (const char* name : {"NEW.OK", "OLD.OK"}) {
+        h = OpenFile(name, &of, OF_CREATE | OF_WRITE);
+        ASSERT_GE(h, 0) << name;
+        _lclose(h);
+    }
+    umask(old_umask);
+    auto mode = [&](const char* name) {
+        struct stat info {};
+        stat((dir_ / name).c_str(), &info);
+        return info.st_mode & 07777;
+    };
+    EXPECT_EQ(mode("NEW.OK"), 0660u); // the umask's 022 does not apply
+    EXPECT_EQ(mode("OLD.OK"), 0604u); // an existing file keeps its own
+}
+
+TEST_F(Files, AWriteStoppedByTheHostLeavesNoPartOfItself) {
+    // The file-size limit stops a write part-way, as a real host does.
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    OFSTRUCT of;
+    const int h = OpenFile("DIRMES.OK", &of, OF_CREATE | OF_WRITE);
+    ASSERT_GE(h, 0);
+    const std::string record(194, 'r');
+    struct rlimit limit = old;
+    limit.rlim_cur = 194 + 50;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const int first = _lwrite(h, record.data(), 194);
+    const int second = _lwrite(h, record.data(), 194);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(first, 194);
+    EXPECT_EQ(second, -1);
+    EXPECT_EQ(fs::file_size(dir_ / "DIRMES.OK"), 194u);
+    EXPECT_EQ(_lwrite(h, "ab", 2), 2);
+    _lclose(h);
+    EXPECT_EQ(Get("DIRMES.OK"), record + "ab");
+}
+
+TEST_F(Files, AShortWriteInsideAFileKeepsItsLength) {
+    Put("DATA.DAT", std::string(400, 'o'));
+    OFSTRUCT of;
+    const int h = OpenFile("DATA.DAT", &of, OF_READWRITE);
+    ASSERT_GE(h, 0);
+    char buffer[100];
+    ASSERT_EQ(_lread(h, buffer, 100), 100);
+    win16::test::ShortLwriteAfter(50);
+    const std::string record(194, 'r');
+    EXPECT_EQ(_lwrite(h, record.data(), 194), 0);
+    win16::test::ResetKernelFaults();
+    EXPECT_EQ(_lwrite(h, "z", 1), 1); // at the place of the short write
+    _lclose(h);
+    const std::string after = Get("DATA.DAT");
+    ASSERT_EQ(after.size(), 400u);
+    EXPECT_EQ(after[100], 'z');
+    EXPECT_EQ(after.substr(300), std::string(100, 'o'));
 }
