@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string screen;
     dos::Console console(dos::Console::Mode::Plain, [&](std::string_view s) { screen += s; });
     NoKeys keys;
-    zeb::Program p(console, keys, files);
+    zeb::RunOutcome outcome;
+    zeb::Program p(console, keys, files, outcome);
     p.st.work_file = kWork;
     p.st.first_line_mark = 1;
 
