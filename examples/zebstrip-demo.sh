@@ -9,16 +9,18 @@ exe="$build/stripper/zebstrip"
 
 drive="$(mktemp -d "${TMPDIR:-/tmp}/zebstrip-drive.XXXXXX")"
 before="$(mktemp -d "${TMPDIR:-/tmp}/zebstrip-before.XXXXXX")"
-trap 'rm -rf "$drive" "$before"' EXIT
+trap 'rm -rf "$drive" "$before" "$before.screen"' EXIT
 cp -R "$here/drive/." "$drive/"
 cp -R "$here/drive/." "$before/"
 
 echo "Drive C: is $drive"
 echo "Command: zebstrip /C:Q1ZEB /F:\\LIST.TXT"
-echo "-- screen output (CR removed) --"
-# Output is piped, so zebstrip writes plain lines instead of driving the terminal.
+echo "-- report on standard error (a summary line when it is a terminal) --"
+# Output goes to a file, so zebstrip writes plain lines instead of driving the terminal.
 status=0
-(cd "$drive" && ZEBSTRIP_DRIVE="$drive" "$exe" '/C:Q1ZEB' '/F:\LIST.TXT' </dev/null) | tr -d '\r' || status=$?
+(cd "$drive" && ZEBSTRIP_DRIVE="$drive" "$exe" '/C:Q1ZEB' '/F:\LIST.TXT' </dev/null >"$before.screen") || status=$?
+echo "-- screen output (CR removed) --"
+tr -d '\r' <"$before.screen"
 echo
 echo "-- exit status: $status --"
 
