@@ -74,10 +74,34 @@ int LineOf(TmuxSession& session, const std::string& text) {
     return -1;
 }
 
-void StartDiredit(TmuxSession& session, const std::string& dir) {
-    session.Start(dir, {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "DIREDIT_DISPLAY=terminal"},
-                  {DIREDIT_PATH});
+// The column of `text` on a screen line, counting characters, not bytes.
+int ColumnOf(const std::string& line, const std::string& text) {
+    std::size_t at = line.find(text);
+    if (at == std::string::npos)
+        return -1;
+    int col = 0;
+    for (std::size_t i = 0; i < at; ++i)
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80)
+            ++col;
+    return col;
 }
+
+void StartDiredit(TmuxSession& session, const std::string& dir, const std::string& term = "") {
+    std::vector<std::string> env = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "DIREDIT_DISPLAY=terminal"};
+    if (!term.empty())
+        env.push_back("TERM=" + term);
+    session.Start(dir, env, {DIREDIT_PATH});
+}
+
+// Closes the count box and waits for the first page.
+void PastTheCountBox(TmuxSession& session) {
+    ASSERT_TRUE(session.WaitForText("mensajes en su DIRMES.SYS !")) << session.Screen();
+    session.Keys("Enter");
+    ASSERT_TRUE(session.WaitForTextGone("mensajes en su DIRMES.SYS")) << session.Screen();
+    ASSERT_TRUE(session.WaitForText(Row(0))) << session.Screen();
+}
+
+const char kExitCaption[] = "73 DX, QX7RDM PSE K K (hi hi)";
 
 TEST(TermDiredit, KeyboardSessionDeletesARowOfPageOneAndSaves) {
     SKIP_WITHOUT_TMUX();
@@ -114,6 +138,7 @@ TEST(TermDiredit, KeyboardSessionDeletesARowOfPageOneAndSaves) {
     std::string saved = ReadFile(dir + "/DIRMES.OK");
     EXPECT_EQ(saved.size(), 299u * kRecordSize);
     EXPECT_TRUE(saved == expected) << "DIRMES.OK is not the file without record 24";
+    EXPECT_EQ(ReadFile(dir + "/stderr"), "diredit: DIRMES.OK written, 58006 bytes\n");
     EXPECT_TRUE(ReadFile(dir + "/DIRMES.SYS") == DirmesWith(300));
     ExpectTerminalRestored(session);
 }
@@ -168,6 +193,7 @@ TEST(TermDiredit, MouseSelectsARowForTheDetailsAndPagesByTheScrollBarTrack) {
     session.Keys("Escape");
     EXPECT_EQ(session.WaitForExit(), 0) << ReadFile(dir + "/stderr");
     EXPECT_TRUE(ReadFile(dir + "/DIRMES.OK").empty());
+    EXPECT_EQ(ReadFile(dir + "/stderr"), "diredit: nothing written\n");
     ExpectTerminalRestored(session);
 }
 
@@ -181,20 +207,117 @@ TEST(TermDiredit, ErrorBoxEndRestoresTheTerminalWithStatusOne) {
     ASSERT_TRUE(session.WaitForText("0 mensajes en su DIRMES.SYS !")) << session.Screen();
     session.Keys("Enter");
     EXPECT_EQ(session.WaitForExit(), 1) << ReadFile(dir + "/stderr");
+    EXPECT_EQ(ReadFile(dir + "/stderr"), "diredit: Fichero no encontrado (DIRMES.SYS in " +
+                                             std::filesystem::canonical(dir).string() +
+                                             "); nothing written\n");
     ExpectTerminalRestored(session);
 }
 
-TEST(TermDiredit, UnknownTerminalTypeEndsWithStatusTwoAndAReason) {
-    std::string dir = MakeDirmesDir(3);
-    std::string command = "cd " + ShellQuote(dir) + " && env TERM=no-such-terminal " +
-                          ShellQuote(DIREDIT_PATH) + " </dev/null >out 2>err";
-    int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_NE(ReadFile(dir + "/err").find("no-such-terminal"), std::string::npos)
-        << ReadFile(dir + "/err");
-    EXPECT_TRUE(ReadFile(dir + "/DIRMES.OK").empty());
-    std::filesystem::remove_all(dir);
+// A vt220 has no mouse in its description: no reports are asked for, and
+// reports that come all the same are clicks, never keys.  A click just left
+// of "[ Cancelar ]" once arrived as the letter O and saved.
+TEST(TermDiredit, Vt220ClickOnTheExitDialogWritesNothing) {
+    SKIP_WITHOUT_TMUX();
+    TmuxSession session(80, 25);
+    std::string dir = MakeDirmesDir(30);
+    StartDiredit(session, dir, "vt220");
+    ASSERT_NO_FATAL_FAILURE(PastTheCountBox(session));
+    EXPECT_EQ(session.Query("#{mouse_any_flag}"), "0");
+    session.Keys("M-s");
+    ASSERT_TRUE(session.WaitForText(kExitCaption)) << session.Screen();
+    int row = LineOf(session, "[ Cancelar ]");
+    ASSERT_GE(row, 0) << session.Screen();
+    int col = ColumnOf(session.ScreenLines()[row], "[ Cancelar ]") - 1;
+    session.MouseButton(0, false, col, row); // the classic form, as no SGR was asked for
+    session.MouseButton(0, true, col, row);
+    session.Literal("\033[<0;" + std::to_string(col + 1) + ";" + std::to_string(row + 1) + "M");
+    session.Literal("\033[<0;" + std::to_string(col + 1) + ";" + std::to_string(row + 1) + "m");
+    // Still in the dialog: Tab and Esc are its keys.
+    session.Keys("Escape");
+    EXPECT_EQ(session.WaitForExit(), 0) << ReadFile(dir + "/stderr");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/DIRMES.OK"));
+    EXPECT_EQ(ReadFile(dir + "/stderr"), "diredit: nothing written\n");
+    ExpectTerminalRestored(session);
+}
+
+// A vt100's description has no PgUp, PgDn or F10: the VT220 and xterm
+// sequences are understood all the same.
+TEST(TermDiredit, Vt100PagesAndOpensTheMenuByKeys) {
+    SKIP_WITHOUT_TMUX();
+    TmuxSession session(80, 25);
+    std::string dir = MakeDirmesDir(100);
+    StartDiredit(session, dir, "vt100");
+    ASSERT_NO_FATAL_FAILURE(PastTheCountBox(session));
+    int first_row = LineOf(session, Row(0));
+    session.Keys("NPage");
+    ASSERT_TRUE(session.WaitForText(Row(22))) << session.Screen();
+    session.Keys("NPage");
+    ASSERT_TRUE(session.WaitForText(Row(44))) << session.Screen();
+    EXPECT_EQ(LineOf(session, Row(44)), first_row);
+    session.Keys("PPage");
+    ASSERT_TRUE(session.WaitForText(Row(22))) << session.Screen();
+    EXPECT_EQ(LineOf(session, Row(22)), first_row);
+    // F10, Right twice to "Salir!", Enter: the exit dialog.
+    session.Keys("F10");
+    session.Keys("Right");
+    session.Keys("Right");
+    session.Keys("Enter");
+    ASSERT_TRUE(session.WaitForText(kExitCaption)) << session.Screen();
+    session.Keys("Escape");
+    EXPECT_EQ(session.WaitForExit(), 0) << ReadFile(dir + "/stderr");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/DIRMES.OK"));
+    ExpectTerminalRestored(session);
+}
+
+// Smaller than 80 x 24: the caption row says so, and the exit dialog, which
+// fits, stands whole within the terminal.
+TEST(TermDiredit, SmallTerminalShowsTheExitDialogWhole) {
+    SKIP_WITHOUT_TMUX();
+    TmuxSession session(60, 20);
+    std::string dir = MakeDirmesDir(30);
+    StartDiredit(session, dir);
+    ASSERT_NO_FATAL_FAILURE(PastTheCountBox(session));
+    EXPECT_TRUE(session.WaitForText(" 60x20 < 80x24")) << session.Screen();
+    session.Keys("M-s");
+    ASSERT_TRUE(session.WaitForText(kExitCaption)) << session.Screen();
+    std::vector<std::string> lines = session.ScreenLines();
+    int top = LineOf(session, kExitCaption);
+    int buttons = LineOf(session, "[ Cancelar ]");
+    ASSERT_GT(buttons, top) << session.Screen();
+    // The dialog, 46 x 13 cells with its frame, starts at the frame corner
+    // left of its system-menu box and ends within the 60 x 20 cells.
+    int left = ColumnOf(lines[top], "[-]") - 1;
+    EXPECT_GE(left, 0) << session.Screen();
+    EXPECT_LE(left + 46, 60) << session.Screen();
+    EXPECT_LE(top + 13, 20) << session.Screen();
+    EXPECT_GT(ColumnOf(lines[buttons], "[ Cancelar ]"), left) << session.Screen();
+    session.Keys("Escape");
+    EXPECT_EQ(session.WaitForExit(), 0) << ReadFile(dir + "/stderr");
+    ExpectTerminalRestored(session);
+}
+
+TEST(TermDiredit, UnknownOrDumbTerminalEndsWithStatusTwoAndAReason) {
+    const struct {
+        const char* term;
+        const char* reason;
+    } cases[] = {
+        {"no-such-terminal", "\"no-such-terminal\" cannot be used"},
+        {"dumb", "\"dumb\" cannot be used: it cannot move the cursor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        std::string dir = MakeDirmesDir(3);
+        std::string command = "cd " + ShellQuote(dir) + " && env TERM=" + c.term + " " +
+                              ShellQuote(DIREDIT_PATH) + " </dev/null >out 2>err";
+        int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_NE(ReadFile(dir + "/err").find(c.reason), std::string::npos)
+            << ReadFile(dir + "/err");
+        EXPECT_TRUE(ReadFile(dir + "/out").empty()) << "the terminal was written to";
+        EXPECT_TRUE(ReadFile(dir + "/DIRMES.OK").empty());
+        std::filesystem::remove_all(dir);
+    }
 }
 
 } // namespace

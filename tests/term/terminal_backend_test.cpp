@@ -151,6 +151,8 @@ TEST(TermScreen, SmallTerminalShowsTheTopLeftAndFollowsResizes) {
     ASSERT_EQ(lines.size(), 20u);
     EXPECT_EQ(lines[3].rfind(" Tama\xC3\xB1o", 0), 0u) << lines[3];
     EXPECT_EQ(session.Screen().find("ultimo:"), std::string::npos); // row 24 is cut off
+    // The caption row says that the terminal is too small.
+    EXPECT_TRUE(lines[0].ends_with(" 60x20 < 80x24")) << lines[0];
 
     session.Resize(90, 30);
     ASSERT_TRUE(session.WaitForText("ultimo: resize 90 30")) << session.Screen();
@@ -158,12 +160,14 @@ TEST(TermScreen, SmallTerminalShowsTheTopLeftAndFollowsResizes) {
     ASSERT_EQ(lines.size(), 30u);
     EXPECT_EQ(lines[29].size(), 90u);
     EXPECT_EQ(lines[29].back(), '#') << lines[29];
+    EXPECT_EQ(lines[0].find(" < 80x24 "), std::string::npos) << lines[0];
 
     // Smaller than the least screen the stand-in lays out: the grid stays 80 x 24.
     session.Resize(70, 22);
     // Its last rows are cut off, so the event is read from the log.
     ASSERT_TRUE(session.WaitForFileText(dir + "/events.log", "resize 80 24"));
     EXPECT_EQ(session.ScreenLines().at(3).rfind(" Tama\xC3\xB1o", 0), 0u) << session.Screen();
+    EXPECT_TRUE(session.WaitForText(" 70x22 < 80x24")) << session.Screen();
     session.Keys("q");
     EXPECT_EQ(session.WaitForExit(), 0);
     EXPECT_EQ(LogLines(dir), (std::vector<std::string>{"resize 90 30", "resize 80 24", "Char 71"}));

@@ -1,6 +1,7 @@
 // The host's entry for a program written for the stand-in: picks the display,
 // calls the program's WinMain and returns its result as the exit status.
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -8,6 +9,7 @@
 
 #include "entry/display_choice.h"
 #include "headless/headless_backend.h"
+#include "kernel/run_report.h"
 #include "screen/backend.h"
 #ifdef WIN16_HAVE_TERMINAL
 #include "term/terminal_backend.h"
@@ -26,6 +28,15 @@ std::string CommandLine(int argc, char** argv) {
         line += argv[i];
     }
     return line;
+}
+
+// After the display is put back: one line on what the run did to the files.
+void SayWhatHappened(const char* argv0) {
+    std::string report = win16::kernel::RunReport();
+    if (report.empty())
+        return;
+    const char* slash = std::strrchr(argv0, '/');
+    std::cerr << (slash ? slash + 1 : argv0) << ": " << report << "\n";
 }
 
 } // namespace
@@ -63,8 +74,10 @@ int main(int argc, char** argv) {
         CurrentBackend()->shutdown();
         std::cerr << argv[0] << ": the input ended before the program did (exit status "
                   << kHeadlessInputEndedStatus << ")\n";
+        SayWhatHappened(argv[0]);
         return kHeadlessInputEndedStatus;
     }
     CurrentBackend()->shutdown();
+    SayWhatHappened(argv[0]);
     return status;
 }

@@ -15,6 +15,7 @@
 //   a full disk never leaves part of a write at the end of a file.
 #include "kernel/dos_name.h"
 #include "kernel/kernel_faults.h"
+#include "kernel/run_report.h"
 #include <windows.h>
 
 #include <fcntl.h>
@@ -186,6 +187,7 @@ int FAR PASCAL OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, WORD wStyle)
         return Fail(lpReOpenBuff, kInvalidAccess);
     const bool create = (wStyle & OF_CREATE) != 0;
     const bool writes = access != OF_READ || create;
+    win16::kernel::NoteFileUse(lpFileName, writes && (wStyle & OF_EXIST) == 0);
     if (writes)
         ForgetVanishedFiles();
 

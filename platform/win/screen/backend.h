@@ -50,6 +50,10 @@ class Backend {
     virtual ~Backend() = default;
     virtual int width() const = 0;
     virtual int height() const = 0;
+    // The part of the screen the display shows, from the top-left: less than
+    // the screen on a terminal smaller than the least screen laid out.
+    virtual int shown_width() const { return width(); }
+    virtual int shown_height() const { return height(); }
     // Shows the grid; a back end may send only the cells that changed.
     virtual void present(const CellGrid& grid) = 0;
     // Waits for the next event.

@@ -58,9 +58,12 @@ std::string CellGrid::dump() const {
     std::string out;
     out.reserve(static_cast<std::size_t>(width_ + 1) * height_);
     for (int row = 0; row < height_; ++row) {
-        for (int col = 0; col < width_; ++col)
-            out.push_back(
-                static_cast<char>(cells_[static_cast<std::size_t>(row) * width_ + col].ch));
+        for (int col = 0; col < width_; ++col) {
+            // A control byte prints as a blank: a row is always one line of
+            // exactly width_ bytes, whatever the texts hold.
+            unsigned char ch = cells_[static_cast<std::size_t>(row) * width_ + col].ch;
+            out.push_back(ch < 0x20 || ch == 0x7F ? ' ' : static_cast<char>(ch));
+        }
         out.push_back('\n');
     }
     return out;

@@ -51,7 +51,8 @@ class CellGrid {
     void fill(int col, int row, int width, int height, unsigned char ch, CellRole role);
     const Cell& at(int col, int row) const;
 
-    // The grid as text, one line per row with trailing blanks kept, cp1252 bytes.
+    // The grid as text, one line per row with trailing blanks kept, cp1252 bytes;
+    // a control byte shows as a blank, so that every line is exactly width() bytes.
     std::string dump() const;
 
   private:

@@ -117,13 +117,23 @@ class TerminalBackend : public Backend {
 
     int width() const override { return std::max(term_width_, kMinimumWidth); }
     int height() const override { return std::max(term_height_, kMinimumHeight); }
+    int shown_width() const override { return term_width_; }
+    int shown_height() const override { return term_height_; }
 
     void present(const CellGrid& grid) override {
         if (stopped_)
             return;
+        // A terminal smaller than the least screen says so at the right of the
+        // caption row it shows; the rest works as on a larger one.
+        std::string notice = SmallTerminalNotice();
+        int notice_len = static_cast<int>(notice.size());
+        int notice_col = std::max(term_width_ - notice_len, 0);
         for (int row = 0; row < term_height_; ++row) {
             for (int col = 0; col < term_width_; ++col) {
                 Shown want = Wanted(grid, col, row);
+                if (row == 0 && col >= notice_col && col - notice_col < notice_len)
+                    want = {static_cast<unsigned char>(notice[col - notice_col]),
+                            static_cast<std::uint8_t>(CellRole::Caption)};
                 Shown& have = shown_[static_cast<size_t>(row) * term_width_ + col];
                 if (have == want)
                     continue;
@@ -210,6 +220,15 @@ class TerminalBackend : public Backend {
             chtype out = static_cast<unsigned char>(Cp1252ToAscii(cell.ch));
             mvwaddch(stdscr, row, col, out | attrs | COLOR_PAIR(pair));
         }
+    }
+
+    std::string SmallTerminalNotice() const {
+        if (term_width_ >= kMinimumWidth && term_height_ >= kMinimumHeight)
+            return std::string();
+        char text[64];
+        std::snprintf(text, sizeof text, " %dx%d < %dx%d ", term_width_, term_height_,
+                      kMinimumWidth, kMinimumHeight);
+        return text;
     }
 
     // Waits for bytes from the terminal, or for the wait after an unfinished

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "screen/backend.h"
 #include "user/builtin_classes.h"
 #include "user/user_state.h"
 
@@ -21,6 +22,13 @@ CellRect CentredOver(HWND owner, int width, int height) {
     height = std::min(height, screen_h);
     int col = over.col + (over.width - width) / 2;
     int row = over.row + (over.height - height) / 2;
+    // A box that fits the part of the screen the display shows stays within it.
+    if (Backend* backend = CurrentBackend()) {
+        if (width <= backend->shown_width())
+            col = std::min(col, backend->shown_width() - width);
+        if (height <= backend->shown_height())
+            row = std::min(row, backend->shown_height() - height);
+    }
     col = std::clamp(col, 0, screen_w - width);
     row = std::clamp(row, 0, screen_h - height);
     return CellRect{col, row, width, height};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/run_report.h"
 #include "user/dialog.h"
 #include "user/user_state.h"
 
@@ -104,6 +105,8 @@ ControlResource Control(const char* cls, const char* text, WORD id, int col, int
 using namespace win16;
 
 int FAR PASCAL MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, WORD wType) {
+    if ((wType & 0x00F0) == MB_ICONHAND)
+        win16::kernel::NoteErrorBox(lpText);
     std::string caption = lpCaption ? lpCaption : "Error"; // as Windows titles a box without one
     int screen_w = ScreenWidth();
     int screen_h = ScreenHeight();
