@@ -22,7 +22,7 @@ trap 'rm -rf "$work"' EXIT
 cp examples/dirmes/DIRMES.SYS "$work/"
 cd "$work"
 if [ -t 0 ] && [ -t 1 ]; then
-  echo "Keys: Alt+V view, Alt+B delete, Alt+S leave, Alt+A about; PgUp/PgDn page, Up/Down row."
+  echo "Keys: Up/Down row, PgDn/PgUp page, Alt+V view, Alt+B delete, Alt+S leave."
   echo "Press Enter to start."
   read -r _
   status=0

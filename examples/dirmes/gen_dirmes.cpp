@@ -1,8 +1,13 @@
-// Writes a DIRMES.SYS of n directory records for demonstrations and tests:
-// mostly consistent records, some with unknown type or status letters, texts
-// with and without their closing NUL, negative numbers, and filler bytes in
-// the parts of a record the editor never reads.  The same seed always gives
-// the same file.
+// Writes a DIRMES.SYS of n directory records for demonstrations and tests.
+// The first records read as a BBS's directory would: consistent heads, rising
+// message numbers, sizes of a few KB, dates in seconds since 1970 in the
+// summer of 1992 and a last change a little after each date, with now and
+// then an inconsistent record to delete.  From record 200 on come the edge
+// cases too: unknown type or status letters, negative numbers, dates past
+// 2038 (negative as signed longs), a last change of -1 and all-zero heads.
+// Texts come with and without their closing NUL, and the parts of a record
+// the editor never reads hold filler bytes.  The same seed always gives the
+// same file.
 //
 //   gen_dirmes COUNT OUTPUT [SEED]
 #include <array>
@@ -72,7 +77,15 @@ void put_text(std::array<unsigned char, kRecordBytes>& r, std::size_t at, std::s
     std::memcpy(r.data() + at, text.data(), n);
 }
 
+// 1 June 1992 00:00 UTC in seconds since 1970, and the mean time between two
+// messages.
+constexpr std::int32_t kFirstDate = 707356800;
+constexpr std::int32_t kDateStep = 20000;
+// Records before this one are all plausible.
+constexpr std::uint32_t kFirstEdgeRecord = 200;
+
 std::array<unsigned char, kRecordBytes> make_record(Lcg& rng, std::uint32_t index) {
+    const bool edges = index >= kFirstEdgeRecord;
     std::array<unsigned char, kRecordBytes> r{};
     // Bytes the editor never reads still hold something, so a copy that
     // loses them shows.
@@ -83,7 +96,7 @@ std::array<unsigned char, kRecordBytes> make_record(Lcg& rng, std::uint32_t inde
     static const char kStates[] = "$AFKNY";
     char type = kTypes[rng.below(4)];
     char state = kStates[rng.below(6)];
-    switch (rng.below(12)) { // about one record in six is not consistent
+    switch (edges ? rng.below(12) : 12) { // about one edge record in six is not consistent
     case 0:
         type = 'p'; // lower case is no known type
         break;
@@ -95,7 +108,7 @@ std::array<unsigned char, kRecordBytes> make_record(Lcg& rng, std::uint32_t inde
     }
     if (index % 50 == 5) // one on every screen page or so, for the demonstration
         type = 'p';
-    if (index % 97 == 96) { // now and then an all-zero head
+    if (edges && index % 97 == 96) { // now and then an all-zero head
         type = 0;
         state = 0;
     }
@@ -103,13 +116,15 @@ std::array<unsigned char, kRecordBytes> make_record(Lcg& rng, std::uint32_t inde
     r[1] = static_cast<unsigned char>(state);
 
     std::int32_t number = static_cast<std::int32_t>(10000 + index * 7 + rng.below(7));
-    if (rng.below(25) == 0)
+    if (edges && rng.below(25) == 0)
         number = -static_cast<std::int32_t>(rng.below(100000)) - 1;
     put_int(r, 2, number);
-    put_int(r, 6, static_cast<std::int32_t>(200 + rng.below(30000)));
-    put_int(r, 10,
-            static_cast<std::int32_t>(rng.below(2) ? 0x2A5F0000u + rng.below(0x10000)
-                                                   : 0x80000000u + rng.below(1000)));
+    put_int(r, 6, static_cast<std::int32_t>(400 + rng.below(7600)));
+    std::int32_t date = kFirstDate + static_cast<std::int32_t>(index) * kDateStep +
+                        static_cast<std::int32_t>(rng.below(kDateStep));
+    if (edges && rng.below(8) == 0)
+        date = static_cast<std::int32_t>(0x80000000u + rng.below(1000));
+    put_int(r, 10, date);
 
     const char* from_bbs = pick(rng, kBbs);
     put_text(r, 14, 7, std::string(from_bbs, std::strcspn(from_bbs, ".")));
@@ -123,8 +138,10 @@ std::array<unsigned char, kRecordBytes> make_record(Lcg& rng, std::uint32_t inde
     if (rng.below(10) == 0) // a title that fills its whole field
         title = (title + " - " + title + " - " + title).substr(0, 81);
     put_text(r, 89, 81, title);
-    put_int(r, 170,
-            static_cast<std::int32_t>(rng.below(3) == 0 ? -1 : 0x2A600000 + rng.below(9999)));
+    std::int32_t changed = date + static_cast<std::int32_t>(rng.below(3 * 86400));
+    if (edges && rng.below(6) == 0)
+        changed = -1;
+    put_int(r, 170, changed);
     return r;
 }
 
