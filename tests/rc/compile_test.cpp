@@ -2,6 +2,7 @@
 // script gives, and the message with file and line for a bad one.
 #include "compile.h"
 #include "compile_error.h"
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -29,13 +30,13 @@ class Compile : public ::testing::Test {
     }
 
     win16rc::Script Good(const std::string& text) {
-        return win16rc::Compile(Put("good.rc", text), {}).script;
+        return win16rc::Compile(Put("good.rc", text), {WIN16_INTERFACE_DIR}).script;
     }
 
     // The message of a script that must fail, with the directory cut off.
     std::string Bad(const std::string& text) {
         try {
-            win16rc::Compile(Put("bad.rc", text), {});
+            win16rc::Compile(Put("bad.rc", text), {WIN16_INTERFACE_DIR});
         } catch (const win16rc::CompileError& error) {
             std::string message = error.what();
             const std::string prefix = dir_.string() + "/";
@@ -57,7 +58,8 @@ TEST_F(Compile, MenuDialogStringsAndIcon) {
     Put("ids.h", "#ifndef IDS\n#define IDS\n#define IDM_VER 1000\n#define IDM_SALIR (IDM_VER | 4)\n"
                  "struct NotForTheScript { int x; };\n#endif\n");
     Put("pic.ico", std::string(kIcon, sizeof kIcon));
-    const win16rc::Script s = Good(R"(#include "ids.h"
+    const win16rc::Script s = Good(R"(#include <windows.h>
+#include "ids.h"
 MENU MENU PRELOAD
 {
     MENUITEM "&Ver!", IDM_VER
@@ -158,6 +160,24 @@ TEST_F(Compile, DialogDefaultsAndNamedResources) {
     EXPECT_EQ(s.dialogs[1].style, 0x80C80000u); // a caption brings WS_CAPTION
 }
 
+// The names of styles and ids are the interface header's own, read from it:
+// what the script computes is what a program compiled with it computes.
+TEST_F(Compile, NamesComeFromTheInterfaceHeader) {
+    const win16rc::Script s = Good("#include <windows.h>\n"
+                                   "D DIALOG 0, 0, 10, 10\n"
+                                   "STYLE WS_OVERLAPPEDWINDOW | DS_MODALFRAME | WS_VSCROLL\n"
+                                   "BEGIN\n"
+                                   "  PUSHBUTTON \"a\", IDCANCEL, 0, 0, 1, 1\n"
+                                   "  PUSHBUTTON \"b\", IDNO, 0, 0, 1, 1\n"
+                                   "END\n");
+    ASSERT_EQ(s.dialogs.size(), 1u);
+    EXPECT_EQ(s.dialogs[0].style,
+              static_cast<std::uint32_t>(WS_OVERLAPPEDWINDOW | DS_MODALFRAME | WS_VSCROLL));
+    ASSERT_EQ(s.dialogs[0].controls.size(), 2u);
+    EXPECT_EQ(s.dialogs[0].controls[0].id, IDCANCEL);
+    EXPECT_EQ(s.dialogs[0].controls[1].id, IDNO);
+}
+
 TEST_F(Compile, BadScriptsGiveTheFileAndLine) {
     Put("bad.ico", "GIF89a not an icon");
     struct Case {
@@ -181,8 +201,10 @@ TEST_F(Compile, BadScriptsGiveTheFileAndLine) {
         {"M MENU BEGIN END\nm MENU BEGIN END\n", "bad.rc:2: menu 'm' is defined twice"},
         {"D DIALOG 1, 2, 3\nBEGIN\nEND\n",
          "bad.rc:2: expected ',' after the dialog's width, found 'BEGIN'"},
-        {"D DIALOG 1, 2, 3, 4\nSTYLE WS_POPUP | WS_NOSUCH\nBEGIN\nEND\n",
-         "bad.rc:2: unknown name 'WS_NOSUCH' in dialog style"},
+        {"#include <windows.h>\nD DIALOG 1, 2, 3, 4\nSTYLE WS_POPUP | WS_NOSUCH\nBEGIN\nEND\n",
+         "bad.rc:3: unknown name 'WS_NOSUCH' in dialog style"},
+        {"D DIALOG 1, 2, 3, 4\nSTYLE WS_POPUP\nBEGIN\nEND\n",
+         "bad.rc:2: unknown name 'WS_POPUP' in dialog style"},
         {"D DIALOG 1, 2, 3, 4\nFONT 8, \"Helv\"\nBEGIN\nEND\n",
          "bad.rc:2: dialog option FONT is not supported"},
         {"D DIALOG 1, 2, 3, 4\nBEGIN\n  EDITTEXT 1, 2, 3, 4, 5\nEND\n",

@@ -4,8 +4,8 @@
 // quote, C escapes), comments as in C++, and single punctuation characters.
 #include "lexer.h"
 
+#include "code_page_1252.h"
 #include "compile_error.h"
-#include "cp1252.h"
 
 namespace win16rc {
 
@@ -276,7 +276,7 @@ class Lexer {
         const std::uint32_t least[] = {0, 0x80, 0x800, 0x10000};
         if (cp < least[extra])
             return false; // an overlong form
-        const auto byte = Cp1252Of(cp);
+        const auto byte = win16::cp1252::FromUnicode(cp);
         if (!byte)
             return false;
         out += static_cast<char>(*byte);

@@ -7,7 +7,6 @@
 #include "parser.h"
 
 #include "compile_error.h"
-#include "style_names.h"
 
 #include <filesystem>
 #include <fstream>
@@ -172,11 +171,7 @@ class Parser {
             return t.number;
         }
         if (t.kind == TokenKind::Name) {
-            const auto value = StyleValue(t.raw);
-            if (!value)
-                Fail("unknown name '" + t.raw + "' in " + what);
-            ++i_;
-            return *value;
+            Fail("unknown name '" + t.raw + "' in " + what);
         }
         Fail("expected " + std::string(what) + ", found " + Describe());
     }

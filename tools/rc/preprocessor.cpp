@@ -254,8 +254,6 @@ class Preprocessor {
                 return;
             }
         }
-        if (angle && Lower(wanted) == "windows.h")
-            return;
         Fail(directive, "cannot find include file '" + wanted + "'");
     }
 

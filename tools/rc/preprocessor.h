@@ -16,8 +16,8 @@ struct Preprocessed {
 };
 
 // Included files are looked for in the including file's directory, then in
-// `include_dirs`.  Of a C header (.h, .c) only the preprocessor lines count.
-// <windows.h> needs no file: its style names are built into the compiler.
+// `include_dirs`.  Of a C header (.h, .c) only the preprocessor lines count,
+// so that the names of <windows.h> come from the interface header itself.
 Preprocessed Preprocess(const std::string& path, const std::vector<std::string>& include_dirs);
 
 } // namespace win16rc

@@ -5,8 +5,10 @@
 #ifndef WIN16_WINDOWS_H
 #define WIN16_WINDOWS_H
 
+#ifndef RC_INVOKED
 #include <cstdint>
 #include <type_traits>
+#endif
 
 #define FAR
 #define NEAR
