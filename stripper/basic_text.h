@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ZEBSTRIP_BASIC_TEXT_H
+#define ZEBSTRIP_BASIC_TEXT_H
 
 // Text steps with positions counted from 1, 0 meaning "not found".
 
@@ -40,3 +41,5 @@ inline bool is_routing_line(std::string_view line) {
 }
 
 } // namespace zeb
+
+#endif

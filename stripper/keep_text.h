@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ZEBSTRIP_KEEP_TEXT_H
+#define ZEBSTRIP_KEEP_TEXT_H
 
 #include "stripper/program.h"
 
@@ -16,3 +17,5 @@ void keep_message_text(Program& p);
 void show_kept_text(Program& p);
 
 } // namespace zeb
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ZEBSTRIP_LOCATE_H
+#define ZEBSTRIP_LOCATE_H
 
 #include "stripper/state.h"
 
@@ -11,3 +12,5 @@ namespace zeb {
 std::string locate_message_file(const std::string& routing_line, StatementMarker& at);
 
 } // namespace zeb
+
+#endif

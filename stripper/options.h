@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ZEBSTRIP_OPTIONS_H
+#define ZEBSTRIP_OPTIONS_H
 
 #include "stripper/state.h"
 
@@ -16,3 +17,5 @@ std::string program_command_tail(std::string_view raw_tail);
 void take_options(ZebState& s, StatementMarker& at);
 
 } // namespace zeb
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ZEBSTRIP_PROGRAM_H
+#define ZEBSTRIP_PROGRAM_H
 
 #include "dos/console.h"
 #include "dos/file_services.h"
@@ -34,3 +35,5 @@ struct Program {
 struct BreakRequest {};
 
 } // namespace zeb
+
+#endif

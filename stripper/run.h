@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ZEBSTRIP_RUN_H
+#define ZEBSTRIP_RUN_H
 
 #include "dos/console.h"
 #include "dos/file_services.h"
@@ -15,3 +16,5 @@ int run_zebstrip(const std::string& raw_command_tail, dos::Console& console,
                  dos::Keyboard& keyboard, dos::FileServices& files, RunOutcome& outcome);
 
 } // namespace zeb
+
+#endif

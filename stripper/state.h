@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ZEBSTRIP_STATE_H
+#define ZEBSTRIP_STATE_H
 
 #include <string>
 
@@ -34,3 +35,5 @@ struct ZebState {
 };
 
 } // namespace zeb
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ZEBSTRIP_STRIP_H
+#define ZEBSTRIP_STRIP_H
 
 #include "stripper/program.h"
 
@@ -12,3 +13,5 @@ namespace zeb {
 void strip_routing_header(Program& p, const std::string& message_path);
 
 } // namespace zeb
+
+#endif

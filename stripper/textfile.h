@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ZEBSTRIP_TEXTFILE_H
+#define ZEBSTRIP_TEXTFILE_H
 
 #include "dos/file_services.h"
 
@@ -58,3 +59,5 @@ class TextChannels {
 };
 
 } // namespace zeb
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ZEBSTRIP_HOST_HOST_OPTIONS_H
+#define ZEBSTRIP_HOST_HOST_OPTIONS_H
 
 #include <optional>
 #include <string>
@@ -11,3 +12,5 @@ namespace zeb::host {
 std::optional<std::string> host_option_text(int argc, const char* const* argv);
 
 } // namespace zeb::host
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef TESTS_STRIPPER_TEST_DRIVE_H
+#define TESTS_STRIPPER_TEST_DRIVE_H
 
 #include "dos/file_services.h"
 #include "stripper/outcome.h"
@@ -69,3 +70,5 @@ std::string crlf(const std::vector<std::string>& lines);
 std::string failure_line(int column, int failure, unsigned statement);
 
 } // namespace zebtest
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef DOS_BREAKS_H
+#define DOS_BREAKS_H
 
 namespace dos {
 
@@ -11,3 +12,5 @@ void hold_breaks();
 bool release_breaks();
 
 } // namespace dos
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef DOS_COMMAND_TAIL_H
+#define DOS_COMMAND_TAIL_H
 
 #include <string>
 
@@ -9,3 +10,5 @@ namespace dos {
 std::string command_tail_from_args(int argc, const char* const* argv);
 
 } // namespace dos
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef DOS_CONSOLE_H
+#define DOS_CONSOLE_H
 
 #include <functional>
 #include <string>
@@ -71,3 +72,5 @@ void give_back_screen() noexcept;
 void take_screen_again() noexcept;
 
 } // namespace dos
+
+#endif

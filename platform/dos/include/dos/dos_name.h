@@ -1,4 +1,5 @@
-#pragma once
+#ifndef DOS_DOS_NAME_H
+#define DOS_DOS_NAME_H
 
 #include <cstddef>
 #include <string>
@@ -27,3 +28,5 @@ DosName check_dos_name(std::string_view name, NameUse use, std::size_t cwd_lengt
 std::string dos_upper(std::string_view text);
 
 } // namespace dos
+
+#endif

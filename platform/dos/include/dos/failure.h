@@ -1,4 +1,5 @@
-#pragma once
+#ifndef DOS_FAILURE_H
+#define DOS_FAILURE_H
 
 #include <exception>
 
@@ -23,3 +24,5 @@ struct ProgramEnd {
 };
 
 } // namespace dos
+
+#endif

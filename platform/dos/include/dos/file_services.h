@@ -1,4 +1,5 @@
-#pragma once
+#ifndef DOS_FILE_SERVICES_H
+#define DOS_FILE_SERVICES_H
 
 #include <cstddef>
 #include <string>
@@ -31,3 +32,5 @@ class FileServices {
 };
 
 } // namespace dos
+
+#endif

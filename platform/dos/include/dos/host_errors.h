@@ -1,4 +1,5 @@
-#pragma once
+#ifndef DOS_HOST_ERRORS_H
+#define DOS_HOST_ERRORS_H
 
 namespace dos {
 
@@ -6,3 +7,5 @@ namespace dos {
 int failure_for_errno(int host_error);
 
 } // namespace dos
+
+#endif

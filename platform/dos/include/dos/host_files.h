@@ -1,4 +1,5 @@
-#pragma once
+#ifndef DOS_HOST_FILES_H
+#define DOS_HOST_FILES_H
 
 #include "dos/dos_name.h"
 #include "dos/file_services.h"
@@ -88,3 +89,5 @@ class HostFiles : public FileServices {
 };
 
 } // namespace dos
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef DOS_KEYBOARD_H
+#define DOS_KEYBOARD_H
 
 #include <string>
 
@@ -21,3 +22,5 @@ class HostKeyboard : public Keyboard {
 };
 
 } // namespace dos
+
+#endif

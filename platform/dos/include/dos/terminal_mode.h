@@ -1,4 +1,5 @@
-#pragma once
+#ifndef DOS_TERMINAL_MODE_H
+#define DOS_TERMINAL_MODE_H
 
 namespace dos {
 
@@ -9,3 +10,5 @@ void enter_raw_keyboard();
 void restore_keyboard() noexcept;
 
 } // namespace dos
+
+#endif
