@@ -3,8 +3,10 @@
 // that a block still locked cannot be freed, as in Windows.
 #include "kernel/kernel_faults.h"
 #include "kernel/test_hooks.h"
+#include "kernel/trace.h"
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -40,8 +42,12 @@ struct HandleTable {
     int live = 0;
 };
 
+void TraceLockedAtExit();
+
 HandleTable& Table() {
     static HandleTable table;
+    static const bool traced_at_exit = std::atexit(TraceLockedAtExit) == 0;
+    (void)traced_at_exit;
     return table;
 }
 
@@ -57,6 +63,24 @@ Block* Find(HandleTable& table, HGLOBAL handle) {
     if (index >= table.blocks.size() || !table.blocks[index].in_use)
         return nullptr;
     return &table.blocks[index];
+}
+
+Block* FindForCall(HandleTable& table, HGLOBAL handle, const char* call) {
+    Block* block = Find(table, handle);
+    if (block == nullptr)
+        win16::Trace("%s: 0x%04X is no memory handle", call, handle);
+    return block;
+}
+
+void TraceLockedAtExit() {
+    if (!win16::TraceOn())
+        return;
+    HandleTable& table = Table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    for (std::size_t i = 0; i < table.blocks.size(); ++i)
+        if (table.blocks[i].in_use && table.blocks[i].locks != 0)
+            win16::Trace("at exit: block 0x%04X is still locked (%u)", HandleOf(i),
+                         table.blocks[i].locks);
 }
 
 } // namespace
@@ -97,7 +121,7 @@ HGLOBAL FAR PASCAL GlobalAlloc(WORD wFlags, DWORD dwBytes) {
 LPSTR FAR PASCAL GlobalLock(HGLOBAL hMem) {
     HandleTable& table = Table();
     std::lock_guard<std::mutex> guard(table.lock);
-    Block* block = Find(table, hMem);
+    Block* block = FindForCall(table, hMem, "GlobalLock");
     if (block == nullptr)
         return nullptr;
     if (block->locks < kMaxLockCount)
@@ -108,9 +132,13 @@ LPSTR FAR PASCAL GlobalLock(HGLOBAL hMem) {
 BOOL FAR PASCAL GlobalUnlock(HGLOBAL hMem) {
     HandleTable& table = Table();
     std::lock_guard<std::mutex> guard(table.lock);
-    Block* block = Find(table, hMem);
-    if (block == nullptr || block->locks == 0)
+    Block* block = FindForCall(table, hMem, "GlobalUnlock");
+    if (block == nullptr)
         return FALSE;
+    if (block->locks == 0) {
+        win16::Trace("GlobalUnlock: block 0x%04X is not locked", hMem);
+        return FALSE;
+    }
     --block->locks;
     // TRUE while the block is still locked, FALSE once it is free to move.
     return block->locks != 0 ? TRUE : FALSE;
@@ -119,8 +147,10 @@ BOOL FAR PASCAL GlobalUnlock(HGLOBAL hMem) {
 HGLOBAL FAR PASCAL GlobalFree(HGLOBAL hMem) {
     HandleTable& table = Table();
     std::lock_guard<std::mutex> guard(table.lock);
-    Block* block = Find(table, hMem);
+    Block* block = FindForCall(table, hMem, "GlobalFree");
     // A locked or unknown block is not freed; the handle comes back to say so.
+    if (block != nullptr && block->locks != 0)
+        win16::Trace("GlobalFree: block 0x%04X is still locked (%u)", hMem, block->locks);
     if (block == nullptr || block->locks != 0)
         return hMem;
     block->bytes.reset();
@@ -134,14 +164,14 @@ HGLOBAL FAR PASCAL GlobalFree(HGLOBAL hMem) {
 DWORD FAR PASCAL GlobalSize(HGLOBAL hMem) {
     HandleTable& table = Table();
     std::lock_guard<std::mutex> guard(table.lock);
-    Block* block = Find(table, hMem);
+    Block* block = FindForCall(table, hMem, "GlobalSize");
     return block == nullptr ? 0 : block->size;
 }
 
 WORD FAR PASCAL GlobalFlags(HGLOBAL hMem) {
     HandleTable& table = Table();
     std::lock_guard<std::mutex> guard(table.lock);
-    Block* block = Find(table, hMem);
+    Block* block = FindForCall(table, hMem, "GlobalFlags");
     if (block == nullptr)
         return 0;
     return static_cast<WORD>((block->flags & GMEM_DISCARDABLE) | (block->locks & GMEM_LOCKCOUNT));

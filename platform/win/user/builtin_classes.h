@@ -11,6 +11,10 @@ WindowClassEntry ButtonClass();
 WindowClassEntry StaticClass();
 WindowClassEntry DialogClass(); // "#32770", as the platform names it
 
+// Registered in this order at the start of every run.
+inline constexpr WindowClassEntry (*kBuiltInClasses[])() = {ListBoxClass, ButtonClass, StaticClass,
+                                                            DialogClass};
+
 } // namespace win16
 
 #endif

@@ -1,6 +1,7 @@
 // The default work for messages a window procedure does not handle.
 #include <algorithm>
 
+#include "kernel/trace.h"
 #include "user/menu_bar.h"
 #include "user/scroll_bar.h"
 #include "user/user_state.h"
@@ -21,6 +22,43 @@ HWND FirstListBoxChild(const Window& w) {
             c && c->visible && (DialogCodeOf(child) & DLGC_WANTARROWS))
             return child;
     return 0;
+}
+
+// Messages that come to the default procedure in the ordinary course of
+// things and need nothing from it; any other is one the stand-in does not
+// know, which a trace reports.
+bool NeedsNoDefaultWork(WORD message) {
+    switch (message) {
+    case WM_NULL:
+    case WM_CREATE:
+    case WM_DESTROY:
+    case WM_NCDESTROY:
+    case WM_MOVE:
+    case WM_SIZE:
+    case WM_ACTIVATE:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
+    case WM_SETREDRAW:
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+    case WM_SHOWWINDOW:
+    case WM_GETDLGCODE:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+    case WM_CHAR:
+    case WM_INITDIALOG:
+    case WM_COMMAND:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void KeyScroll(HWND hwnd, WPARAM vk) {
@@ -122,6 +160,9 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam
         return static_cast<std::int32_t>(w->text.size());
 
     default:
+        if (!NeedsNoDefaultWork(wMsg))
+            Trace("DefWindowProc: message 0x%04X to window 0x%04X (class %s) is not known", wMsg,
+                  hWnd, w->cls ? w->cls->name.c_str() : "?");
         return 0;
     }
 }

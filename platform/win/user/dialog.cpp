@@ -285,7 +285,7 @@ int FAR PASCAL DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndPa
 }
 
 void FAR PASCAL EndDialog(HWND hDlg, int nResult) {
-    DialogState* d = DialogOf(hDlg);
+    DialogState* d = ExtraOf<DialogState>(WindowForCall(hDlg, "EndDialog"));
     if (!d || d->ended)
         return;
     d->ended = true;
@@ -293,7 +293,7 @@ void FAR PASCAL EndDialog(HWND hDlg, int nResult) {
 }
 
 HWND FAR PASCAL GetDlgItem(HWND hDlg, int nIDDlgItem) {
-    Window* d = LookupWindow(hDlg);
+    Window* d = WindowForCall(hDlg, "GetDlgItem");
     if (!d)
         return 0;
     for (HWND child : d->children)

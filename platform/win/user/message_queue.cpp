@@ -208,7 +208,7 @@ bool FetchMessage(MSG* msg, bool stop_at_quit) {
 using namespace win16;
 
 BOOL FAR PASCAL PostMessage(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam) {
-    if (hWnd && !LookupWindow(hWnd))
+    if (hWnd && !WindowForCall(hWnd, "PostMessage"))
         return FALSE;
     MSG msg{};
     msg.hwnd = hWnd;
@@ -263,7 +263,7 @@ LONG FAR PASCAL DispatchMessage(const MSG FAR* lpMsg) {
 }
 
 LONG FAR PASCAL SendMessage(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam) {
-    Window* w = LookupWindow(hWnd);
+    Window* w = WindowForCall(hWnd, "SendMessage");
     if (!w || !w->proc)
         return 0;
     return w->proc(hWnd, wMsg, wParam, lParam);

@@ -133,7 +133,7 @@ void TrackScrollBar(HWND hwnd, int, int row) {
 using namespace win16;
 
 void FAR PASCAL SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw) {
-    Window* w = LookupWindow(hWnd);
+    Window* w = WindowForCall(hWnd, "SetScrollRange");
     if (!w || nBar != SB_VERT)
         return;
     ScrollBarState& bar = w->vscroll;
@@ -147,7 +147,7 @@ void FAR PASCAL SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BO
 }
 
 int FAR PASCAL SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw) {
-    Window* w = LookupWindow(hWnd);
+    Window* w = WindowForCall(hWnd, "SetScrollPos");
     if (!w || nBar != SB_VERT)
         return 0;
     ScrollBarState& bar = w->vscroll;
@@ -161,12 +161,12 @@ int FAR PASCAL SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw) {
 }
 
 int FAR PASCAL GetScrollPos(HWND hWnd, int nBar) {
-    Window* w = LookupWindow(hWnd);
+    Window* w = WindowForCall(hWnd, "GetScrollPos");
     return w && nBar == SB_VERT ? w->vscroll.pos : 0;
 }
 
 void FAR PASCAL GetScrollRange(HWND hWnd, int nBar, int FAR* lpMinPos, int FAR* lpMaxPos) {
-    Window* w = LookupWindow(hWnd);
+    Window* w = WindowForCall(hWnd, "GetScrollRange");
     bool ok = w && nBar == SB_VERT;
     if (lpMinPos)
         *lpMinPos = ok ? w->vscroll.min : 0;

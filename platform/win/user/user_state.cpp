@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "kernel/trace.h"
 #include "screen/backend.h"
 #include "user/builtin_classes.h"
 
@@ -15,7 +16,7 @@ UserState& Fresh() {
 
 void RegisterBuiltInClasses() {
     UserState& state = Fresh();
-    for (WindowClassEntry (*make)() : {ListBoxClass, ButtonClass, StaticClass, DialogClass})
+    for (WindowClassEntry (*make)() : kBuiltInClasses)
         state.classes.push_back(make());
 }
 } // namespace
@@ -46,6 +47,13 @@ Window* LookupWindow(HWND hwnd) {
     auto& windows = User().windows;
     auto found = windows.find(hwnd);
     return found == windows.end() ? nullptr : found->second.get();
+}
+
+Window* WindowForCall(HWND hwnd, const char* call) {
+    Window* w = LookupWindow(hwnd);
+    if (!w)
+        Trace("%s: 0x%04X is no window", call, hwnd);
+    return w;
 }
 
 void Invalidate() {

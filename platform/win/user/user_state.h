@@ -57,6 +57,9 @@ UserState& User();
 void ResetUser();
 
 Window* LookupWindow(HWND hwnd);
+// The window a program's call names; a handle that names no window is
+// reported under WIN16_TRACE=1.
+Window* WindowForCall(HWND hwnd, const char* call);
 // Marks the screen as needing a repaint before the next wait for input.
 void Invalidate();
 // The top-level window that takes input now: the innermost modal box, or the

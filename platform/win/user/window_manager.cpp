@@ -140,7 +140,7 @@ HWND FAR PASCAL CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwSt
 }
 
 BOOL FAR PASCAL DestroyWindow(HWND hWnd) {
-    Window* w = LookupWindow(hWnd);
+    Window* w = WindowForCall(hWnd, "DestroyWindow");
     if (!w || w->destroying)
         return FALSE;
     UserState& state = User();
@@ -181,7 +181,7 @@ BOOL FAR PASCAL DestroyWindow(HWND hWnd) {
 }
 
 BOOL FAR PASCAL ShowWindow(HWND hWnd, int nCmdShow) {
-    Window* w = LookupWindow(hWnd);
+    Window* w = WindowForCall(hWnd, "ShowWindow");
     if (!w)
         return FALSE;
     BOOL was_visible = w->visible;
@@ -206,7 +206,7 @@ void FAR PASCAL UpdateWindow(HWND) {
 }
 
 void FAR PASCAL GetClientRect(HWND hWnd, LPRECT lpRect) {
-    Window* w = LookupWindow(hWnd);
+    Window* w = WindowForCall(hWnd, "GetClientRect");
     if (!lpRect)
         return;
     lpRect->left = 0;
@@ -216,7 +216,7 @@ void FAR PASCAL GetClientRect(HWND hWnd, LPRECT lpRect) {
 }
 
 WORD FAR PASCAL GetWindowWord(HWND hWnd, int nIndex) {
-    Window* w = LookupWindow(hWnd);
+    Window* w = WindowForCall(hWnd, "GetWindowWord");
     if (!w)
         return 0;
     switch (nIndex) {
@@ -238,7 +238,7 @@ HWND FAR PASCAL GetFocus(void) {
 HWND FAR PASCAL SetFocus(HWND hWnd) {
     UserState& state = User();
     HWND old = state.focus;
-    if (hWnd && !LookupWindow(hWnd))
+    if (hWnd && !WindowForCall(hWnd, "SetFocus"))
         return 0;
     if (hWnd == old)
         return old;
