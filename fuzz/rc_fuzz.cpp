@@ -1,7 +1,8 @@
 // The resource compiler on any script (or C header): it either compiles or
 // fails with a CompileError that says "file:line: message" with a line that
 // exists in that file; nothing else escapes, and nothing crashes. Included
-// headers and icons are found beside the editor's and the tests' scripts.
+// headers and icons are found beside the editor's and the tests' scripts, and
+// windows.h in the stand-in's interface folder.
 #include "compile.h"
 #include "compile_error.h"
 #include "fuzz_check.h"
@@ -74,7 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out << script;
         FUZZ_CHECK(out.flush());
     }
-    const std::vector<std::string> include_dirs{ZEB_SOURCE_DIR "/editor/resources",
+    // As the build runs the compiler: windows.h from the stand-in's interface.
+    const std::vector<std::string> include_dirs{ZEB_SOURCE_DIR "/platform/win/include",
+                                                ZEB_SOURCE_DIR "/editor/resources",
                                                 ZEB_SOURCE_DIR "/tests/rc/data"};
     try {
         win16rc::Compiled compiled = win16rc::Compile(path, include_dirs);
