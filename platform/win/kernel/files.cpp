@@ -13,6 +13,9 @@
 //   before it, so a copy is no easier to read than its source;
 // - a write either stores all its bytes or takes back what it added, so that
 //   a full disk never leaves part of a write at the end of a file.
+//
+// Reads go through 64 KiB read ahead for each handle; what the program sees
+// is the same as with a host read for every call.
 #include "kernel/dos_name.h"
 #include "kernel/kernel_faults.h"
 #include "kernel/run_report.h"
@@ -26,7 +29,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <set>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,9 +55,20 @@ struct KnownFile {
     std::string name; // the absolute host path it was opened by
 };
 
+// Bytes read from the host ahead of the program, so that a file read one
+// record a call costs one host read per 64 KiB.  They are the file's next
+// bytes: the host's position stands after them until a write or the close.
+constexpr std::size_t kReadAhead = 64 * 1024;
+
+struct OpenHandle {
+    std::unique_ptr<char[]> ahead; // allocated at the first read
+    std::size_t next = 0;          // the first byte not yet given to the program
+    std::size_t end = 0;           // the end of what was read ahead
+};
+
 // The program runs on one thread; so does this layer.
 struct FileTable {
-    std::set<int> handles;
+    std::map<int, OpenHandle> handles;
     std::vector<KnownFile> known;
 };
 
@@ -62,8 +77,9 @@ FileTable& Files() {
     return files;
 }
 
-bool IsOpen(int handle) {
-    return Files().handles.count(handle) != 0;
+OpenHandle* Find(int handle) {
+    auto found = Files().handles.find(handle);
+    return found == Files().handles.end() ? nullptr : &found->second;
 }
 
 WORD DosErrorOf(int host_error) {
@@ -245,30 +261,50 @@ int FAR PASCAL OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, WORD wStyle)
         close(fd);
         return fd;
     }
-    Files().handles.insert(fd);
+    Files().handles.emplace(fd, OpenHandle{});
     return fd;
 }
 
 int FAR PASCAL _lread(int hFile, LPSTR lpBuffer, WORD wBytes) {
-    if (!IsOpen(hFile) || win16::kernel::LreadMustFail())
+    OpenHandle* file = Find(hFile);
+    if (file == nullptr || win16::kernel::LreadMustFail())
         return -1;
     std::size_t done = 0;
     while (done < wBytes) {
-        const ssize_t n = read(hFile, lpBuffer + done, wBytes - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        done += static_cast<std::size_t>(n);
+        if (file->next == file->end) {
+            if (!file->ahead)
+                file->ahead.reset(new char[kReadAhead]);
+            // One host read a refill, as many as the host needs: a short read
+            // is no end, and a failure is that of the call that asked for it.
+            const ssize_t n = read(hFile, file->ahead.get(), kReadAhead);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return -1;
+            if (n == 0)
+                break;
+            file->next = 0;
+            file->end = static_cast<std::size_t>(n);
+        }
+        const std::size_t taken = std::min<std::size_t>(wBytes - done, file->end - file->next);
+        std::memcpy(lpBuffer + done, file->ahead.get() + file->next, taken);
+        file->next += taken;
+        done += taken;
     }
     return static_cast<int>(done);
 }
 
 int FAR PASCAL _lwrite(int hFile, LPCSTR lpBuffer, WORD wBytes) {
-    if (!IsOpen(hFile) || win16::kernel::LwriteMustFail())
+    OpenHandle* file = Find(hFile);
+    if (file == nullptr || win16::kernel::LwriteMustFail())
         return -1;
+    // The write goes where the program has read to: the bytes read ahead
+    // and not yet taken are given back to the host.
+    if (file->next != file->end) {
+        if (lseek(hFile, -static_cast<off_t>(file->end - file->next), SEEK_CUR) < 0)
+            return -1;
+        file->next = file->end = 0;
+    }
     const off_t start = lseek(hFile, 0, SEEK_CUR);
     struct stat before {};
     if (start < 0 || fstat(hFile, &before) != 0)

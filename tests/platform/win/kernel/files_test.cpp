@@ -343,3 +343,48 @@ TEST_F(Files, AShortWriteInsideAFileKeepsItsLength) {
     EXPECT_EQ(after[100], 'z');
     EXPECT_EQ(after.substr(300), std::string(100, 'o'));
 }
+
+// Reads are served from bytes read ahead: they must give the file's bytes in
+// order, and a write or a close must not see the host's position past them.
+TEST_F(Files, ReadsAheadGiveTheFileInOrderAndWritesGoWhereTheProgramReadTo) {
+    std::string bytes;
+    for (int i = 0; i < 5000 * 194 + 100; ++i)
+        bytes += static_cast<char>(i * 7 + i / 251);
+    Put("DIRMES.SYS", bytes);
+    OFSTRUCT of;
+    int h = OpenFile("DIRMES.SYS", &of, OF_READWRITE);
+    ASSERT_GE(h, 0);
+    std::string read_back;
+    char record[194];
+    int n;
+    while ((n = _lread(h, record, 194)) > 0)
+        read_back.append(record, static_cast<std::size_t>(n));
+    EXPECT_EQ(n, 0);
+    EXPECT_TRUE(read_back == bytes);
+    _lclose(h);
+
+    Put("MIXED.DAT", std::string(1000, 'm'));
+    h = OpenFile("MIXED.DAT", &of, OF_READWRITE);
+    ASSERT_GE(h, 0);
+    ASSERT_EQ(_lread(h, record, 194), 194);
+    EXPECT_EQ(_lwrite(h, "xy", 2), 2);
+    ASSERT_EQ(_lread(h, record, 4), 4);
+    EXPECT_EQ(std::string(record, 4), "mmmm");
+    EXPECT_EQ(_lwrite(h, "z", 1), 1);
+    _lclose(h);
+    std::string expected(1000, 'm');
+    expected.replace(194, 2, "xy");
+    expected[200] = 'z';
+    EXPECT_EQ(Get("MIXED.DAT"), expected);
+
+    // A handle opened again after a close reads its own file.
+    Put("A.DAT", "aaaaaaaa");
+    Put("B.DAT", "bbbbbbbb");
+    h = OpenFile("A.DAT", &of, OF_READ);
+    ASSERT_EQ(_lread(h, record, 2), 2);
+    _lclose(h);
+    h = OpenFile("B.DAT", &of, OF_READ);
+    ASSERT_EQ(_lread(h, record, 8), 8);
+    EXPECT_EQ(std::string(record, 8), "bbbbbbbb");
+    _lclose(h);
+}
