@@ -1,9 +1,10 @@
-// Fault counters for tests, set by test_hooks.h or the environment.
+// Fault counters for tests, set by test_hooks.h or the environment.  The
+// program runs on one thread; the counters are read on every call they
+// concern, so they take no lock.
 #include "kernel/kernel_faults.h"
 #include "kernel/test_hooks.h"
 
 #include <cstdlib>
-#include <mutex>
 
 namespace {
 
@@ -28,7 +29,6 @@ struct Limit {
 };
 
 struct Faults {
-    std::mutex lock;
     Limit global_alloc;
     Limit lread;
     Limit lwrite;
@@ -61,15 +61,11 @@ Faults& State() {
 }
 
 bool Hit(Limit Faults::*limit) {
-    Faults& f = State();
-    std::lock_guard<std::mutex> guard(f.lock);
-    return (f.*limit).Hit();
+    return (State().*limit).Hit();
 }
 
 void Set(Limit Faults::*limit, long n) {
-    Faults& f = State();
-    std::lock_guard<std::mutex> guard(f.lock);
-    (f.*limit).Set(n);
+    (State().*limit).Set(n);
 }
 
 } // namespace
@@ -89,9 +85,7 @@ bool LwriteMustFail() {
 }
 
 std::size_t LwriteRoom(std::size_t wanted) {
-    Faults& f = State();
-    std::lock_guard<std::mutex> guard(f.lock);
-    Limit& room = f.lwrite_bytes;
+    Limit& room = State().lwrite_bytes;
     if (room.after == win16::test::kNever)
         return wanted;
     const auto left = static_cast<std::size_t>(room.after - room.used);
@@ -121,14 +115,11 @@ void FailGlobalAllocAfter(long allocations) {
 }
 
 void ReadKernelFaultsFromEnvironment() {
-    Faults& f = State();
-    std::lock_guard<std::mutex> guard(f.lock);
-    SetFromEnvironment(f);
+    SetFromEnvironment(State());
 }
 
 void ResetKernelFaults() {
     Faults& f = State();
-    std::lock_guard<std::mutex> guard(f.lock);
     f.global_alloc.Set(kNever);
     f.lread.Set(kNever);
     f.lwrite.Set(kNever);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 class GlobalMemory : public ::testing::Test {
@@ -94,4 +97,37 @@ TEST_F(GlobalMemory, AllocationFailsAfterTheSetNumberAndForHugeBlocks) {
     EXPECT_EQ(GlobalAlloc(GHND, 0x01000000), 0);
     GlobalFree(a);
     GlobalFree(b);
+}
+
+// Blocks of every size, small ones from shared pieces and large ones on
+// their own, live at once: none overlaps another, and a block taken again
+// after a free is zeroed like a new one.
+TEST_F(GlobalMemory, BlocksOfManySizesKeepTheirOwnBytes) {
+    std::vector<HGLOBAL> blocks;
+    for (DWORD size = 0; size <= 1100; size += 7) {
+        HGLOBAL h = GlobalAlloc(GHND, size);
+        ASSERT_NE(h, 0) << size;
+        std::memset(GlobalLock(h), static_cast<int>(size & 0xFF), size);
+        GlobalUnlock(h);
+        blocks.push_back(h);
+    }
+    for (HGLOBAL h : blocks) {
+        const DWORD size = GlobalSize(h);
+        const LPSTR p = GlobalLock(h);
+        for (DWORD i = 0; i < size; ++i)
+            ASSERT_EQ(static_cast<unsigned char>(p[i]), size & 0xFF) << "size " << size;
+        GlobalUnlock(h);
+    }
+    for (HGLOBAL h : blocks)
+        EXPECT_EQ(GlobalFree(h), 0);
+
+    for (DWORD size : {DWORD(194), DWORD(1100)}) {
+        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+        ASSERT_NE(h, 0);
+        const LPSTR p = GlobalLock(h);
+        for (DWORD i = 0; i < size; ++i)
+            ASSERT_EQ(p[i], 0) << "size " << size << " byte " << i;
+        GlobalUnlock(h);
+        GlobalFree(h);
+    }
 }
