@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# diredit measurements on a DIRMES.SYS of 5000 records: the scroll step (one
-# PgDn or PgUp: page fill of 22 rows, painting, display) in the headless and
-# the terminal display with the terminal's bytes per step, the start-up to the
-# first full screen in a tmux pane against a floor program, and the peak
-# resident memory.
+# diredit measurements on a DIRMES.SYS of 5000 records: the start-up to the
+# first headless screen against a floor that reads the file in one call, the
+# scroll step (one PgDn or PgUp: page fill of 22 rows, painting, display) in
+# the headless and the terminal display with the terminal's bytes per step,
+# the start-up to the first full screen in a tmux pane against a floor
+# program, and the peak resident memory.
 #
 #   bench/diredit/run.sh [BUILD_DIR]
 #
 # BUILD_DIR defaults to build/release (configured with the release preset when
 # missing). Environment: BENCH_COUNT (records, 5000), BENCH_STEPS (scroll
-# steps, 1000), BENCH_RUNS (start-ups of each program, 30).
+# steps, 1000), BENCH_RUNS (start-ups of each program in tmux, 30),
+# BENCH_SCREENS (headless start-ups of each program, 200).
 # This is a measurement, not a test: it prints and always ends with status 0.
 set -u
 
@@ -23,7 +25,8 @@ runs="${BENCH_RUNS:-30}"
 if [ ! -f "$build/build.ninja" ] && [ "$build" = "$top/build/release" ]; then
   (cd "$top" && cmake --preset release >&2)
 fi
-if ! cmake --build "$build" --target diredit diredit_step_bench diredit_floor gen_dirmes >&2; then
+if ! cmake --build "$build" --target diredit diredit_step_bench diredit_floor gen_dirmes \
+    diredit_first_screen_bench diredit_first_screen_floor >&2; then
   echo "diredit bench: the build failed, no figures"
   exit 0
 fi
@@ -31,6 +34,10 @@ fi
 work="$(mktemp -d "${TMPDIR:-/tmp}/diredit-bench.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 "$build/examples/gen_dirmes" "$count" "$work/DIRMES.SYS" >/dev/null
+
+echo "== first screen headless, $count records =="
+"$build/bench/diredit/diredit_first_screen_bench" "$build/editor/diredit" \
+  "$build/bench/diredit/diredit_first_screen_floor" "$work" "${BENCH_SCREENS:-200}"
 
 echo "== scroll step, $count records =="
 "$build/bench/diredit/diredit_step_bench" headless "$work" "$steps"
