@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ZEBSTRIP_OUTCOME_H
+#define ZEBSTRIP_OUTCOME_H
 
 #include <string>
 #include <vector>
@@ -46,3 +47,5 @@ struct RunOutcome {
 };
 
 } // namespace zeb
+
+#endif

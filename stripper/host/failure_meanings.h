@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ZEBSTRIP_HOST_FAILURE_MEANINGS_H
+#define ZEBSTRIP_HOST_FAILURE_MEANINGS_H
 
 #include <span>
 #include <string_view>
@@ -18,3 +19,5 @@ std::span<const FailureMeaning> failure_meanings();
 std::string_view failure_meaning(int number);
 
 } // namespace zeb::host
+
+#endif

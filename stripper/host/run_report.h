@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ZEBSTRIP_HOST_RUN_REPORT_H
+#define ZEBSTRIP_HOST_RUN_REPORT_H
 
 #include "stripper/outcome.h"
 
@@ -17,3 +18,5 @@ namespace zeb::host {
 std::vector<std::string> report_lines(const RunOutcome& outcome, bool summary);
 
 } // namespace zeb::host
+
+#endif
