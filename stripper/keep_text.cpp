@@ -33,19 +33,45 @@ bool copy_back(Program& p) {
     }
 }
 
+// The names no run deletes or empties: base.SAV, then base.S01 ... base.S09.
+void add_keep_names(std::vector<std::string>& names, const std::string& where,
+                    const std::string& base) {
+    names.push_back(where + base + ".SAV");
+    for (int i = 1; i <= 9; ++i)
+        names.push_back(where + base + ".S0" + std::to_string(i));
+}
+
 // \zeb\mail\mail5\M_012345.MES -> M_012345.SAV, .S01 ... .S09 beside it, then in \zeb.
 std::vector<std::string> keep_names(const std::string& message_path) {
     std::size_t slash = message_path.find_last_of('\\');
-    std::string dir = message_path.substr(0, slash + 1);
     std::string base = message_path.substr(slash + 1);
     base = base.substr(0, base.find('.'));
     std::vector<std::string> names;
-    for (const std::string& where : {dir, std::string("\\zeb\\")}) {
-        names.push_back(where + base + ".SAV");
-        for (int i = 1; i <= 9; ++i)
-            names.push_back(where + base + ".S0" + std::to_string(i));
-    }
+    add_keep_names(names, message_path.substr(0, slash + 1), base);
+    add_keep_names(names, "\\zeb\\", base);
     return names;
+}
+
+// Whether the work file holds any byte; false when there is none.
+bool work_file_holds_bytes(Program& p) {
+    int handle = 0;
+    try {
+        handle = p.files.open_read(p.st.work_file);
+    } catch (const dos::Failure& f) {
+        if (f.number() == 53)
+            return false;
+        throw;
+    }
+    char byte = 0;
+    std::size_t n = 0;
+    try {
+        n = p.files.read(handle, &byte, 1);
+    } catch (const dos::Failure&) {
+        p.files.close(handle);
+        throw;
+    }
+    p.files.close(handle);
+    return n > 0;
 }
 
 } // namespace
@@ -68,6 +94,37 @@ void keep_message_text(Program& p) {
     }
     s.kept_text_name = s.work_file;
     s.work_file_holds_text = true;
+}
+
+void keep_earlier_work_file(Program& p) {
+    ZebState& s = p.st;
+    s.work_file_looked_at = true;
+    s.work_file_holds_text = true; // until it is known to hold nothing of another run
+    if (!work_file_holds_bytes(p)) {
+        s.work_file_holds_text = false;
+        return;
+    }
+    std::vector<std::string> names;
+    add_keep_names(names, "\\zeb\\", "ZEBSTRIP");
+    int failure = 75; // every name taken: emptying the work file is refused
+    for (const std::string& name : names) {
+        try {
+            p.files.rename(s.work_file, name);
+        } catch (const dos::Failure& f) {
+            if (f.number() != 58)
+                failure = f.number();
+            continue;
+        }
+        s.work_file_holds_text = false;
+        // Said like a rewrite, on a line of its own; the host's report tells
+        // it again once the screen is gone.
+        p.con.end_line();
+        p.con.print("...text of an earlier run kept in ");
+        p.con.print(name);
+        p.out.earlier_work_file_kept_in = name;
+        return;
+    }
+    throw dos::Failure(failure);
 }
 
 void show_kept_text(Program& p) {

@@ -13,6 +13,14 @@ namespace zeb {
 // Never fails.
 void keep_message_text(Program& p);
 
+// Before the first use of the work file in a run: a work file that holds
+// text, left by a run that died or by a rescue, is given a name that no run
+// deletes or empties (ZEBSTRIP.SAV, else .S01 ... .S09, in \zeb), and this is
+// said on the screen and in the run's outcome. When the work file cannot be read, or no name can
+// be given, this fails with that failure and the work file is left as it is
+// for the rest of the run.
+void keep_earlier_work_file(Program& p);
+
 // Tells on the screen where a kept text is, when one was kept.
 void show_kept_text(Program& p);
 

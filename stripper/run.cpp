@@ -163,6 +163,8 @@ void clean_up(Program& p, unsigned from) {
     }
     if (from <= 11270) {
         p.at(11270);
+        if (!s.work_file_looked_at && !s.work_file.empty())
+            keep_earlier_work_file(p);
         if (!s.work_file_holds_text)
             p.files.remove(s.work_file);
     }

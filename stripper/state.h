@@ -31,6 +31,10 @@ struct ZebState {
     std::string message_path;
     // Where the text of such a message was kept when it could not be put back.
     std::string kept_text_name;
+    // The work file is looked at once before its first use. It holds text
+    // that no step of this run may empty or delete when an earlier run's
+    // text in it could not be kept, or when a rescue left a message's text there.
+    bool work_file_looked_at = false;
     bool work_file_holds_text = false;
 };
 

@@ -3,6 +3,7 @@
 #include "dos/breaks.h"
 #include "dos/failure.h"
 #include "stripper/basic_text.h"
+#include "stripper/keep_text.h"
 
 #include <algorithm>
 
@@ -31,6 +32,8 @@ void strip_routing_header(Program& p, const std::string& message_path) {
     std::string line;
 
     p.at(10920);
+    if (!s.work_file_looked_at)
+        keep_earlier_work_file(p);
     ch.open_output(kWorkChannel, s.work_file);
     p.at(10930);
     if (!names_file_in_mail_directory(message_path))

@@ -4,94 +4,28 @@
 #include "dos/breaks.h"
 #include "dos/failure.h"
 #include "dos/host_files.h"
+#include "failing_files.h"
 #include "stripper/host/run_report.h"
 #include "test_drive.h"
 
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <string>
+#include <sys/wait.h>
+#include <tuple>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 using zebtest::crlf;
+using zebtest::FailingFiles;
+using zebtest::Op;
 using zebtest::TestDrive;
-
-struct Op {
-    int index = 0; // counted from 1
-    std::string kind;
-    std::string name;   // DOS name, for handle operations the name it was opened with
-    bool write = false; // handle opened for writing
-};
-
-// Passes every operation to the host file services, unless decide() returns
-// a failure number for it: then the operation is not done (a close still
-// releases its handle) and fails with that number.
-class FailingFiles : public dos::FileServices {
-  public:
-    FailingFiles(dos::FileServices& real, std::function<int(const Op&)> decide)
-        : real_(real), decide_(std::move(decide)) {}
-
-    std::vector<Op> log;
-
-    int open_read(const std::string& name) override {
-        step("open_read", name, false);
-        int h = real_.open_read(name);
-        handles_[h] = {name, false};
-        return h;
-    }
-    int open_write(const std::string& name) override {
-        step("open_write", name, true);
-        int h = real_.open_write(name);
-        handles_[h] = {name, true};
-        return h;
-    }
-    std::size_t read(int h, char* b, std::size_t n) override {
-        step("read", handles_[h].first, handles_[h].second);
-        return real_.read(h, b, n);
-    }
-    void write(int h, const char* b, std::size_t n) override {
-        step("write", handles_[h].first, handles_[h].second);
-        real_.write(h, b, n);
-    }
-    void close(int h) override {
-        auto [name, w] = handles_[h];
-        handles_.erase(h);
-        int failure = decide_(record("close", name, w));
-        real_.close(h);
-        if (failure != 0)
-            throw dos::Failure(failure);
-    }
-    void remove(const std::string& name) override {
-        step("remove", name, false);
-        real_.remove(name);
-    }
-    void rename(const std::string& from, const std::string& to) override {
-        step("rename", from + ">" + to, false);
-        real_.rename(from, to);
-    }
-    void write_out() override {
-        step("write_out", "", false);
-        real_.write_out();
-    }
-
-  private:
-    const Op& record(const std::string& kind, const std::string& name, bool w) {
-        log.push_back(Op{static_cast<int>(log.size()) + 1, kind, name, w});
-        return log.back();
-    }
-    void step(const std::string& kind, const std::string& name, bool w) {
-        if (int failure = decide_(record(kind, name, w)))
-            throw dos::Failure(failure);
-    }
-
-    dos::FileServices& real_;
-    std::function<int(const Op&)> decide_;
-    std::map<int, std::pair<std::string, bool>> handles_;
-};
 
 const std::string kList = "\\LIST.TXT";
 const std::string kWork = "\\zeb\\zebstrip.$$$";
@@ -110,11 +44,14 @@ std::string long_body() {
     return crlf(lines);
 }
 
+const std::string kLeftover = crlf({"SB ALL", "text a run killed in its write-back left"});
+
 struct Fixture {
     std::string msg1 = long_body();
     std::string msg2 = crlf({"SP N0CALL", "R:921204/0800z @:N0CALL #:12", "Short."});
     std::string want1;
     std::string want2 = crlf({"SP N0CALL", "R:921204/0800z @:N0CALL #:12", "Short."});
+    bool leftover = false; // the drive holds a work file that a dead run left
     Fixture() {
         std::string stripped = msg1;
         stripped.erase(stripped.find("R:921203/1200z"),
@@ -130,13 +67,55 @@ struct Fixture {
               crlf({"R:921203/1200z @:N0CALL #:1", "other", "R:921204/0800z @:N0CALL #:12"}));
         d.put("zeb/CONFIG.SYS", "files=20\r\n");
         d.put("OTHER.TXT", "unrelated\r\n");
+        if (leftover)
+            d.put("zeb/zebstrip.$$$", kLeftover);
     }
 };
 
-// The statements an operation can fail at; 0 for the quiet clean-up steps.
-std::set<unsigned> statements_for(const Op& op, bool in_clean_up) {
+// Names under which a text may be kept: the work file, and the names that no
+// run deletes or empties.
+bool is_keep_name(const std::string& path) {
+    std::string ext = path.size() > 4 ? path.substr(path.size() - 4) : "";
+    return path == "zeb/zebstrip.$$$" || ext == ".SAV" ||
+           (ext.size() == 4 && ext.compare(0, 3, ".S0") == 0);
+}
+
+bool kept_somewhere(const std::map<std::string, std::string>& files, const std::string& text) {
+    for (const auto& [path, bytes] : files)
+        if (is_keep_name(path) && bytes == text)
+            return true;
+    return false;
+}
+
+// Where an operation stands: looking at the work file before its first use
+// (an open, read, close or rename of it before it is first opened for
+// writing), and whether the clean-up's write-out came before it.
+struct Phase {
+    bool looking_at_work_file = false;
+    bool in_clean_up = false;
+};
+
+Phase phase_of(const std::vector<Op>& log, int n) {
+    Phase phase;
+    bool work_used = false;
+    for (int i = 0; i < n - 1; ++i) {
+        const Op& op = log[static_cast<std::size_t>(i)];
+        phase.in_clean_up = phase.in_clean_up || op.kind == "write_out";
+        work_used = work_used || (op.kind == "open_write" && op.name == kWork);
+    }
+    const Op& op = log[static_cast<std::size_t>(n - 1)];
+    bool on_work = op.name == kWork || op.name.rfind(kWork + ">", 0) == 0;
+    phase.looking_at_work_file =
+        on_work && !work_used && op.kind != "open_write" && op.kind != "remove";
+    return phase;
+}
+
+// The statements an operation can fail at.
+std::set<unsigned> statements_for(const Op& op, Phase phase) {
     bool list = op.name == kList;
     bool work = op.name == kWork;
+    if (phase.looking_at_work_file)
+        return {phase.in_clean_up ? 11270U : 10920U};
     if (op.kind == "write_out")
         return {11250};
     if (op.kind == "open_read")
@@ -163,7 +142,7 @@ std::set<unsigned> statements_for(const Op& op, bool in_clean_up) {
         if (list)
             return {11260};
         if (work)
-            return in_clean_up ? std::set<unsigned>{11270} : std::set<unsigned>{11210};
+            return phase.in_clean_up ? std::set<unsigned>{11270} : std::set<unsigned>{11210};
         return {11110};
     }
     return {};
@@ -182,81 +161,185 @@ unsigned printed_statement(const std::string& out, int failure) {
     return static_cast<unsigned>(std::stoul(rest));
 }
 
+// The log of a run in which nothing fails.
+std::vector<Op> clean_run(const Fixture& fx) {
+    TestDrive d;
+    fx.fill(d);
+    dos::HostFiles host(d.root().string(), d.root().string());
+    FailingFiles clean(host, [](const Op&) { return 0; });
+    zebtest::run_in_process(d, kTail, &clean);
+    EXPECT_EQ(d.get(kPath1), fx.want1);
+    EXPECT_EQ(d.get(kPath2), fx.want2);
+    return clean.log;
+}
+
 TEST(FaultInjection, EveryFileOperationFailingInTurn) {
-    Fixture fx;
-    int total = 0;
-    {
-        TestDrive d;
-        fx.fill(d);
-        dos::HostFiles host(d.root().string(), d.root().string());
-        FailingFiles clean(host, [](const Op&) { return 0; });
-        auto r = zebtest::run_in_process(d, kTail, &clean);
-        ASSERT_EQ(d.get(kPath1), fx.want1);
-        ASSERT_EQ(d.get(kPath2), fx.want2);
-        total = static_cast<int>(clean.log.size());
-    }
-    ASSERT_GT(total, 30);
+    for (bool leftover : {false, true}) {
+        Fixture fx;
+        fx.leftover = leftover;
+        const int total = static_cast<int>(clean_run(fx).size());
+        ASSERT_GT(total, 30);
 
-    for (int failure : {61, 75, 57}) {
-        for (int n = 1; n <= total; ++n) {
-            SCOPED_TRACE("failure " + std::to_string(failure) + " at operation " +
-                         std::to_string(n));
-            TestDrive d;
-            fx.fill(d);
-            auto before = d.snapshot();
-            dos::HostFiles host(d.root().string(), d.root().string());
-            FailingFiles files(host, [&](const Op& op) { return op.index == n ? failure : 0; });
-            auto r = zebtest::run_in_process(d, kTail, &files);
-            EXPECT_EQ(r.status, 0);
+        for (int failure : {61, 75, 57}) {
+            for (int n = 1; n <= total; ++n) {
+                SCOPED_TRACE(std::string(leftover ? "with" : "without") +
+                             " a dead run's work file, failure " + std::to_string(failure) +
+                             " at operation " + std::to_string(n));
+                TestDrive d;
+                fx.fill(d);
+                auto before = d.snapshot();
+                dos::HostFiles host(d.root().string(), d.root().string());
+                FailingFiles files(host, [&](const Op& op) { return op.index == n ? failure : 0; });
+                auto r = zebtest::run_in_process(d, kTail, &files);
+                EXPECT_EQ(r.status, 0);
 
-            ASSERT_GE(static_cast<int>(files.log.size()), n);
-            const Op& failed = files.log[static_cast<std::size_t>(n - 1)];
-            bool in_clean_up = false;
-            for (int i = 0; i < n - 1; ++i)
-                in_clean_up =
-                    in_clean_up || files.log[static_cast<std::size_t>(i)].kind == "write_out";
-            std::set<unsigned> expected = statements_for(failed, in_clean_up);
-            ASSERT_FALSE(expected.empty()) << failed.kind << " " << failed.name;
-            bool quiet = expected.count(10340) || expected.count(11260) || expected.count(11270);
-            unsigned printed = printed_statement(r.out, failure);
-            if (quiet)
-                EXPECT_EQ(printed, 0U) << r.out;
-            else
-                EXPECT_TRUE(expected.count(printed)) << failed.kind << " " << failed.name << "\n"
-                                                     << r.out;
+                ASSERT_GE(static_cast<int>(files.log.size()), n);
+                const Op& failed = files.log[static_cast<std::size_t>(n - 1)];
+                Phase phase = phase_of(files.log, n);
+                std::set<unsigned> expected = statements_for(failed, phase);
+                ASSERT_FALSE(expected.empty()) << failed.kind << " " << failed.name;
+                // A kept-text name that fails is followed by the next one.
+                bool recovered = failed.kind == "rename";
+                bool quiet = expected.count(10340) || expected.count(11260) ||
+                             expected.count(11270) || recovered;
+                unsigned printed = printed_statement(r.out, failure);
+                if (quiet)
+                    EXPECT_EQ(printed, 0U) << r.out;
+                else
+                    EXPECT_TRUE(expected.count(printed))
+                        << failed.kind << " " << failed.name << "\n"
+                        << r.out;
 
-            // The report names the file whose operation failed.
-            ASSERT_FALSE(r.outcome.failures.empty());
-            const zeb::FailureRecord& told = r.outcome.failures.front();
-            EXPECT_TRUE(expected.count(told.statement)) << told.statement;
-            if (told.role != zeb::FileRole::OpenFiles) {
-                EXPECT_EQ(told.file, failed.name) << failed.kind << " at " << told.statement;
+                // The report names the file whose operation failed.
+                ASSERT_FALSE(r.outcome.failures.empty());
+                const zeb::FailureRecord& told = r.outcome.failures.front();
+                if (!recovered) {
+                    EXPECT_TRUE(expected.count(told.statement)) << told.statement;
+                    if (told.role != zeb::FileRole::OpenFiles) {
+                        EXPECT_EQ(told.file, failed.name)
+                            << failed.kind << " at " << told.statement;
+                    }
+                }
+
+                // Every message text survives: rewritten or unchanged, never lost.
+                std::string m1 = d.get(kPath1), m2 = d.get(kPath2);
+                EXPECT_TRUE(m1 == fx.want1 || m1 == fx.msg1) << m1;
+                EXPECT_TRUE(m2 == fx.want2 || m2 == fx.msg2) << m2;
+
+                // Nothing outside the mail tree changed, but for a dead run's
+                // text kept under a name of its own; the list file is gone
+                // unless deleting it was the step that failed; no work file of
+                // this run is left.
+                auto after = d.snapshot();
+                if (leftover) {
+                    EXPECT_TRUE(kept_somewhere(after, kLeftover));
+                    std::erase_if(after, [](const auto& file) {
+                        return is_keep_name(file.first) && file.second == kLeftover;
+                    });
+                    before.erase("zeb/zebstrip.$$$");
+                }
+                for (const auto& [path, bytes] : before) {
+                    if (path.rfind("zeb/mail/", 0) == 0 || path == "LIST.TXT")
+                        continue;
+                    EXPECT_EQ(after[path], bytes) << path;
+                }
+                for (const auto& [path, bytes] : after)
+                    EXPECT_TRUE(before.count(path)) << "new file " << path;
+                EXPECT_EQ(d.exists("LIST.TXT"), expected.count(11260) == 1);
+
+                // The run ended through the clean-up.
+                bool wrote_out = false;
+                for (int i = n - 1; i < static_cast<int>(files.log.size()); ++i)
+                    wrote_out =
+                        wrote_out || files.log[static_cast<std::size_t>(i)].kind == "write_out";
+                EXPECT_TRUE(wrote_out || phase.in_clean_up);
             }
-
-            // Every message text survives: rewritten or unchanged, never lost.
-            std::string m1 = d.get(kPath1), m2 = d.get(kPath2);
-            EXPECT_TRUE(m1 == fx.want1 || m1 == fx.msg1) << m1;
-            EXPECT_TRUE(m2 == fx.want2 || m2 == fx.msg2) << m2;
-
-            // Nothing outside the mail tree changed; the list file is gone unless
-            // deleting it was the step that failed; no work file is left.
-            auto after = d.snapshot();
-            for (const auto& [path, bytes] : before) {
-                if (path.rfind("zeb/mail/", 0) == 0 || path == "LIST.TXT")
-                    continue;
-                EXPECT_EQ(after[path], bytes) << path;
-            }
-            for (const auto& [path, bytes] : after)
-                EXPECT_TRUE(before.count(path)) << "new file " << path;
-            EXPECT_EQ(d.exists("LIST.TXT"), expected.count(11260) == 1);
-
-            // The run ended through the clean-up.
-            bool wrote_out = false;
-            for (int i = n - 1; i < static_cast<int>(files.log.size()); ++i)
-                wrote_out = wrote_out || files.log[static_cast<std::size_t>(i)].kind == "write_out";
-            EXPECT_TRUE(wrote_out || in_clean_up);
         }
     }
+}
+
+// Runs the program in a child process that is killed (SIGKILL, which nothing
+// can hold back) when it is about to do the first file operation that
+// at() picks; returns how the child ended.
+int killed_at(TestDrive& d, const std::function<bool(const Op&)>& at) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        dos::HostFiles host(d.root().string(), d.root().string());
+        FailingFiles files(host, [&](const Op& op) {
+            if (at(op))
+                kill(getpid(), SIGKILL);
+            return 0;
+        });
+        zebtest::run_in_process(d, kTail, &files);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+// A run killed before any of its file operations, then one more run: every
+// message's text is on the drive afterwards, at its path (rewritten or
+// unchanged) or whole under a name that no run deletes or empties, and so is
+// the text a dead run left in the work file.
+TEST(FaultInjection, KilledAtEveryFileOperationThenRunOnceMore) {
+    for (bool leftover : {false, true}) {
+        Fixture fx;
+        fx.leftover = leftover;
+        const int total = static_cast<int>(clean_run(fx).size());
+        for (int n = 1; n <= total; ++n) {
+            SCOPED_TRACE(std::string(leftover ? "with" : "without") +
+                         " a dead run's work file, killed at operation " + std::to_string(n));
+            TestDrive d;
+            fx.fill(d);
+            int status = killed_at(d, [n](const Op& op) { return op.index == n; });
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+            auto r = zebtest::run_in_process(d, kTail);
+            EXPECT_EQ(r.status, 0);
+            auto after = d.snapshot();
+            for (const auto& [path, want, original] :
+                 {std::tuple{kPath1, fx.want1, fx.msg1}, std::tuple{kPath2, fx.want2, fx.msg2}}) {
+                std::string now = d.get(path);
+                EXPECT_TRUE(now == want || now == original || kept_somewhere(after, want))
+                    << path << ":\n"
+                    << now;
+            }
+            if (leftover) {
+                EXPECT_TRUE(kept_somewhere(after, kLeftover));
+            }
+            EXPECT_EQ(after["zeb/CONFIG.SYS"], "files=20\r\n");
+            EXPECT_EQ(after["OTHER.TXT"], "unrelated\r\n");
+            EXPECT_FALSE(d.exists("LIST.TXT")) << "the second run ends through the clean-up";
+        }
+    }
+}
+
+// A run killed while it writes a message back leaves the message missing or
+// cut and its text only in the work file; the next run keeps that text under
+// a name of its own before it uses the work file, and says where.
+TEST(FaultInjection, RunKilledInItsWriteBackThenTheNextRunKeepsTheText) {
+    Fixture fx;
+    TestDrive d;
+    fx.fill(d);
+    const std::string message = "\\zeb\\mail\\mail1\\M_000001.MES";
+    int status = killed_at(d, [&](const Op& op) {
+        return op.kind == "write" && op.name == message; // after the deletion
+    });
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_EQ(d.get("zeb/zebstrip.$$$"), fx.want1);
+
+    auto r = zebtest::run_binary(d, {"/C:N0CALL", "/F:\\LIST.TXT"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(d.get("zeb/ZEBSTRIP.SAV"), fx.want1);
+    EXPECT_FALSE(d.exists("zeb/zebstrip.$$$"));
+    EXPECT_NE(r.out.find("...text of an earlier run kept in \\zeb\\ZEBSTRIP.SAV"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.err.find("zebstrip: the work file left by an earlier run held text; "
+                         "it is kept in \\zeb\\ZEBSTRIP.SAV\n"),
+              std::string::npos)
+        << r.err;
 }
 
 // Fails the writing of the second message at the given kind of step and every
@@ -308,6 +391,22 @@ TEST(FaultInjection, EarlierKeptTextIsNeverReplaced) {
     EXPECT_EQ(u.d.get("zeb/mail/mail1/M_000001.SAV"), "kept by an earlier run");
     EXPECT_EQ(u.d.get("zeb/mail/mail1/M_000001.S01"), u.fx.want1);
     EXPECT_NE(r.out.find("kept in \\zeb\\mail\\mail1\\M_000001.S01"), std::string::npos) << r.out;
+}
+
+// A link at a kept-text name is a name taken, whether or not it points to a
+// file: the text never goes behind it.
+TEST(FaultInjection, KeptTextNeverGoesBehindALink) {
+    for (const char* target : {"OTHER.TXT", "ABSENT.TXT"}) {
+        SCOPED_TRACE(target);
+        Unwritable u;
+        std::filesystem::create_directories(u.d.root() / "zeb/mail/mail1");
+        std::filesystem::create_symlink(u.d.root() / target,
+                                        u.d.root() / "zeb/mail/mail1/M_000001.SAV");
+        auto r = u.run();
+        EXPECT_EQ(u.d.get("zeb/mail/mail1/M_000001.S01"), u.fx.want1);
+        EXPECT_EQ(u.d.get("OTHER.TXT"), "unrelated\r\n");
+        EXPECT_FALSE(u.d.exists("ABSENT.TXT"));
+    }
 }
 
 TEST(FaultInjection, WhenNoNameCanBeGivenTheWorkFileIsLeftAndNamed) {

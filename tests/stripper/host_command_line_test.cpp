@@ -19,7 +19,7 @@ using zebtest::TestDrive;
 void fill(TestDrive& d) {
     d.put("LIST.TXT", crlf({"R:x @:N0CALL #:1"}));
     d.put("zeb/mail/mail1/M_000001.MES", crlf({"h", "R:1", "R:2", "b"}));
-    d.put("zeb/zebstrip.$$$", "w");
+    d.put("zeb/zebstrip.$$$", ""); // empty: a run deletes it
 }
 
 TEST(HostCommandLine, HelpAndVersionAnswerAndTouchNoFile) {

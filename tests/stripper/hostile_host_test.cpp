@@ -74,7 +74,7 @@ TEST(HostileHost, NoFileBehindALinkIsEverTouched) {
         bool message_kept;   // the message is unchanged
     };
     const Case cases[] = {
-        {"zeb/zebstrip.$$$", "75 at 10920", false, true},
+        {"zeb/zebstrip.$$$", "75 at 10920", true, true},
         {kMessage, "75 at 10930", true, false},
         {"LIST.TXT", "", false, true},
     };
@@ -98,6 +98,26 @@ TEST(HostileHost, NoFileBehindALinkIsEverTouched) {
             for (const auto& [path, bytes] : d.snapshot())
                 EXPECT_EQ(bytes.find("private"), std::string::npos) << "copied into " << path;
         }
+    }
+}
+
+// A link at a kept-text name counts as taken, dangling or not: the text goes
+// under the next name, and nothing behind the link is written.
+TEST(HostileHost, KeptTextNeverGoesBehindALink) {
+    for (const char* target : {"victim", "absent"}) {
+        SCOPED_TRACE(target);
+        Stranger stranger;
+        TestDrive d;
+        d.put(kMessage, kMsg);
+        d.put("LIST.TXT", kList);
+        d.put("zeb/zebstrip.$$$", "text of a dead run");
+        fs::create_symlink(stranger.dir / target, d.root() / "zeb/ZEBSTRIP.SAV");
+        auto r = run_binary(d, {"/C:N0CALL", "/F:LIST.TXT"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(d.get("zeb/ZEBSTRIP.S01"), "text of a dead run");
+        EXPECT_EQ(d.get(kMessage), kMsgStripped);
+        EXPECT_TRUE(fs::is_symlink(d.root() / "zeb/ZEBSTRIP.SAV"));
+        EXPECT_TRUE(stranger.untouched());
     }
 }
 

@@ -49,13 +49,29 @@ TEST(Program, NormalRunOverSeveralMessages) {
     EXPECT_FALSE(d.exists("zeb/zebstrip.$$$"));
 }
 
-TEST(Program, MissingListFileEndsQuietlyAndDeletesLeftoverWorkFile) {
-    TestDrive d;
-    d.put("zeb/zebstrip.$$$", "left from an earlier run");
-    auto r = run_binary(d, {"/C:N0CALL", "/F:NOLIST.TXT"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, kTitle + "\r\n...processing NOLIST.TXT");
-    EXPECT_FALSE(d.exists("zeb/zebstrip.$$$"));
+// An empty work file left over is deleted; one that holds text is kept under
+// a name of its own, which the run says on the screen and on standard error.
+TEST(Program, MissingListFileEndsQuietlyAndLeavesNoWorkFile) {
+    for (const std::string leftover : {"", "left from an earlier run"}) {
+        TestDrive d;
+        d.put("zeb/zebstrip.$$$", leftover);
+        auto r = run_binary(d, {"/C:N0CALL", "/F:NOLIST.TXT"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_FALSE(d.exists("zeb/zebstrip.$$$"));
+        if (leftover.empty()) {
+            EXPECT_EQ(r.out, kTitle + "\r\n...processing NOLIST.TXT");
+            EXPECT_FALSE(d.exists("zeb/ZEBSTRIP.SAV"));
+            EXPECT_EQ(r.err.find("earlier run"), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.out, kTitle + "\r\n...processing NOLIST.TXT\r\n"
+                                      "...text of an earlier run kept in \\zeb\\ZEBSTRIP.SAV");
+            EXPECT_EQ(d.get("zeb/ZEBSTRIP.SAV"), leftover);
+            EXPECT_NE(r.err.find("zebstrip: the work file left by an earlier run held text; "
+                                 "it is kept in \\zeb\\ZEBSTRIP.SAV\n"),
+                      std::string::npos)
+                << r.err;
+        }
+    }
 }
 
 TEST(Program, MissingMessageFileStopsTheRun) {

@@ -1,5 +1,7 @@
 #include "dos/console.h"
 
+#include "dos/breaks.h"
+
 #include <cerrno>
 #include <csignal>
 #include <string>
@@ -20,6 +22,26 @@ constexpr std::string_view kGiveBackScreen = "\033[r\033[?1049l";
 // Whether the console on standard output holds the alternate screen, for
 // the signal paths: 0 no, 1 yes, 2 given back by give_back_screen().
 volatile std::sig_atomic_t screen_state = 0;
+
+// The console on standard output, for the break path.
+Console* standard_console = nullptr;
+
+// A break that comes while the console changes its buffer waits until the
+// change is done, so that the break path writes out whole items only.
+volatile std::sig_atomic_t buffer_changing = 0;
+volatile std::sig_atomic_t break_waiting = 0;
+
+class BufferChange {
+  public:
+    BufferChange() noexcept { buffer_changing = buffer_changing + 1; }
+    ~BufferChange() {
+        buffer_changing = buffer_changing - 1;
+        if (buffer_changing == 0 && break_waiting != 0)
+            end_by_break(break_waiting);
+    }
+    BufferChange(const BufferChange&) = delete;
+    BufferChange& operator=(const BufferChange&) = delete;
+};
 
 void write_stdout(std::string_view bytes) {
     while (!bytes.empty()) {
@@ -54,10 +76,16 @@ class SignalsHeld {
 Console::Console(Mode mode, Sink sink) : mode_(mode), sink_(std::move(sink)) {}
 
 Console::Console(Mode mode, Sink sink, OnStandardOutput)
-    : mode_(mode), sink_(std::move(sink)), on_standard_output_(true) {}
+    : mode_(mode), sink_(std::move(sink)), on_standard_output_(true) {
+    standard_console = this;
+}
 
 Console::~Console() {
     close();
+    if (standard_console == this) {
+        BufferChange change;
+        standard_console = nullptr;
+    }
 }
 
 Console Console::on_standard_output() {
@@ -67,11 +95,16 @@ Console Console::on_standard_output() {
     return Console(isatty(1) ? Mode::Terminal : Mode::Plain, write_stdout, OnStandardOutput{});
 }
 
+// What goes to the sink leaves the buffer first: a break meanwhile never
+// writes it a second time.
 void Console::flush() {
-    if (!pending_.empty()) {
-        sink_(pending_);
-        pending_.clear();
+    std::string out;
+    {
+        BufferChange change;
+        out.swap(pending_);
     }
+    if (!out.empty())
+        sink_(out);
 }
 
 void Console::take_screen() {
@@ -111,7 +144,10 @@ void Console::flush_when_due() {
 }
 
 void Console::new_line() {
-    pending_ += "\r\n";
+    {
+        BufferChange change;
+        pending_ += "\r\n";
+    }
     column_ = 1;
     flush_when_due();
 }
@@ -120,9 +156,12 @@ void Console::clear() {
     column_ = 1;
     if (mode_ == Mode::Plain)
         return;
-    for (int row = 1; row <= kRows; ++row)
-        pending_ += "\033[" + std::to_string(row) + ";1H\033[2K";
-    pending_ += "\033[1;1H";
+    {
+        BufferChange change;
+        for (int row = 1; row <= kRows; ++row)
+            pending_ += "\033[" + std::to_string(row) + ";1H\033[2K";
+        pending_ += "\033[1;1H";
+    }
     flush_when_due();
 }
 
@@ -135,7 +174,10 @@ void Console::put_item(std::string_view item) {
     for (char c : item) {
         if (column_ > kColumns)
             new_line();
-        pending_ += c;
+        {
+            BufferChange change;
+            pending_ += c;
+        }
         ++column_;
     }
     // On the screen an item shows at once, also when no line end follows it.
@@ -161,12 +203,28 @@ void Console::next_zone() {
         new_line();
         return;
     }
+    BufferChange change;
     pending_.append(static_cast<std::size_t>(next - column_), ' ');
     column_ = next;
 }
 
 void Console::end_line() {
     new_line();
+}
+
+bool console_may_end_now(int sig) noexcept {
+    if (buffer_changing == 0)
+        return true;
+    break_waiting = sig;
+    return false;
+}
+
+void write_out_console_on_break() noexcept {
+    if (standard_console != nullptr && !standard_console->pending_.empty()) {
+        int saved_errno = errno;
+        write_stdout(standard_console->pending_);
+        errno = saved_errno;
+    }
 }
 
 void give_back_screen() noexcept {

@@ -1,5 +1,7 @@
 #include "dos/terminal_mode.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <termios.h>
 #include <unistd.h>
@@ -8,7 +10,9 @@ namespace dos {
 
 namespace {
 struct termios saved_mode;
-volatile bool raw_active = false;
+struct termios raw_mode;
+volatile std::sig_atomic_t raw_active = 0;
+volatile std::sig_atomic_t raw_suspended = 0;
 bool exit_hook = false;
 } // namespace
 
@@ -17,22 +21,43 @@ void enter_raw_keyboard() {
         return;
     if (tcgetattr(0, &saved_mode) != 0)
         return;
-    struct termios raw = saved_mode;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 0;
+    raw_mode = saved_mode;
+    raw_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw_mode.c_cc[VMIN] = 0;
+    raw_mode.c_cc[VTIME] = 0;
     if (!exit_hook) {
         std::atexit([] { restore_keyboard(); });
         exit_hook = true;
     }
-    if (tcsetattr(0, TCSANOW, &raw) == 0)
-        raw_active = true;
+    if (tcsetattr(0, TCSANOW, &raw_mode) == 0)
+        raw_active = 1;
 }
 
 void restore_keyboard() noexcept {
     if (raw_active) {
+        int saved_errno = errno;
         tcsetattr(0, TCSANOW, &saved_mode);
-        raw_active = false;
+        raw_active = 0;
+        errno = saved_errno;
+    }
+    raw_suspended = 0;
+}
+
+void suspend_keyboard() noexcept {
+    if (raw_active) {
+        restore_keyboard();
+        raw_suspended = 1;
+    }
+}
+
+void resume_keyboard() noexcept {
+    if (raw_suspended || raw_active) {
+        int saved_errno = errno;
+        if (tcsetattr(0, TCSANOW, &raw_mode) == 0) {
+            raw_active = 1;
+            raw_suspended = 0;
+        }
+        errno = saved_errno;
     }
 }
 

@@ -3,13 +3,23 @@
 
 namespace dos {
 
-// Break signals (SIGINT, SIGTERM, SIGHUP). Normally a break restores the
-// terminal and ends the program. While breaks are held, a break is only
-// noted; release_breaks() says whether one came, so that the program can end
-// in its own orderly way.
+// Break signals: every signal that ends a program by default and can be
+// caught (Ctrl-C, Ctrl-\, SIGTERM, SIGHUP, SIGUSR1 and the rest of that
+// family). Normally a break writes out what the console still holds, gives
+// the terminal back its keyboard mode and its screen, and ends the program
+// by that signal. While breaks are held, a break is only noted;
+// release_breaks() says whether one came, so that the program can end in
+// its own orderly way.
+//
+// A stop (Ctrl-Z) gives the terminal back in the same way; when the program
+// is continued it takes its keyboard mode and screen again.
 void install_break_handling();
 void hold_breaks();
 bool release_breaks();
+
+// The break path itself: puts the terminal right and ends the program by
+// signal sig. Safe to call from a signal handler.
+void end_by_break(int sig) noexcept;
 
 } // namespace dos
 

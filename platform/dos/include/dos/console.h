@@ -47,6 +47,7 @@ class Console {
     int column() const { return column_; }
 
   private:
+    friend void write_out_console_on_break() noexcept;
     struct OnStandardOutput {};
     Console(Mode mode, Sink sink, OnStandardOutput);
 
@@ -70,6 +71,14 @@ class Console {
 // to call from a signal handler and do nothing when there is nothing to do.
 void give_back_screen() noexcept;
 void take_screen_again() noexcept;
+
+// For the break path: whether the program may end now (true), or the console
+// on standard output is changing its buffer just then (false): it then ends
+// the program by signal sig itself once the change is done.
+bool console_may_end_now(int sig) noexcept;
+// Writes out what the console on standard output still holds. Safe to call
+// from a signal handler when console_may_end_now() said so.
+void write_out_console_on_break() noexcept;
 
 } // namespace dos
 

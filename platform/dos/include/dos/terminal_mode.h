@@ -9,6 +9,12 @@ void enter_raw_keyboard();
 // Restores the saved terminal mode; safe to call from a signal handler.
 void restore_keyboard() noexcept;
 
+// For a stop (Ctrl-Z): the saved mode comes back for the shell, and the raw
+// mode is taken again when the program is continued. Safe to call from a
+// signal handler; nothing happens when the keyboard is not raw.
+void suspend_keyboard() noexcept;
+void resume_keyboard() noexcept;
+
 } // namespace dos
 
 #endif
