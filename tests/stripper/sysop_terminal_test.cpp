@@ -130,4 +130,22 @@ TEST(SysopTerminal, TitleDisplayHoldsItsOwnScreenUntilTheKey) {
     EXPECT_EQ(sh.tmux.Query("#{alternate_on}"), "0");
 }
 
+// Ctrl-Z while the title display waits: the shell gets its screen and line
+// mode back; after fg the program takes its screen and raw keyboard again,
+// so that one key without Enter ends the wait.
+TEST(SysopTerminal, StopAndContinueWhileWaitingForTheKey) {
+    SKIP_WITHOUT_TMUX();
+    SysopShell sh;
+    sh.Run("/V");
+    ASSERT_TRUE(sh.tmux.WaitForText(kTitle + " ...any key to continue_")) << sh.tmux.Screen();
+    sh.tmux.Keys("C-z");
+    ASSERT_TRUE(sh.tmux.WaitForText("Stopped")) << sh.tmux.Screen();
+    EXPECT_TRUE(sh.tmux.WaitForQuery("#{alternate_on}", "0"));
+    sh.Type("fg; echo zebstrip-ended-$?");
+    ASSERT_TRUE(sh.tmux.WaitForQuery("#{alternate_on}", "1")) << sh.tmux.Screen();
+    sh.tmux.Literal("x");
+    ASSERT_TRUE(sh.Ended()) << sh.tmux.Screen();
+    EXPECT_EQ(sh.tmux.Query("#{alternate_on}"), "0");
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -26,8 +27,11 @@ struct PtyRun {
 
     explicit PtyRun(zebtest::TestDrive& drive) {
         pid = forkpty(&master, nullptr, nullptr, nullptr);
-        if (pid == 0)
+        if (pid == 0) {
+            rlimit no_core{0, 0};
+            setrlimit(RLIMIT_CORE, &no_core); // Ctrl-\ would leave a core file on the drive
             zebtest::exec_zebstrip(drive, {"/V"});
+        }
     }
     ~PtyRun() {
         if (master >= 0)
@@ -90,18 +94,34 @@ TEST(Terminal, KeyEndsTitleDisplayAndModeIsRestored) {
               std::string::npos);
 }
 
+// Ctrl-C and Ctrl-\ typed, and the other ending signals sent, while the
+// title display waits for its key: the program ends by that signal with the
+// keyboard mode and the user's screen back.
 TEST(Terminal, BreakWhileWaitingRestoresTheMode) {
-    zebtest::TestDrive d;
-    PtyRun run(d);
-    ASSERT_GT(run.pid, 0);
-    ASSERT_TRUE(run.read_until("continue_")) << run.out;
-    EXPECT_TRUE(becomes_raw(run));
-    ASSERT_EQ(write(run.master, "\x03", 1), 1); // Ctrl-C
-    int status = run.wait_status();
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
-    EXPECT_TRUE(run.canonical());
-    EXPECT_TRUE(run.read_until("\033[r\033[?1049l"))
-        << "the scrolling region ends and the user's own screen comes back: " << run.out;
+    struct Case {
+        int sig;
+        const char* key; // typed at the terminal, or nullptr: sent with kill()
+    };
+    for (const Case& c : {Case{SIGINT, "\x03"}, Case{SIGQUIT, "\x1c"}, Case{SIGTERM, nullptr},
+                          Case{SIGHUP, nullptr}, Case{SIGUSR2, nullptr}, Case{SIGPROF, nullptr},
+                          Case{SIGRTMIN, nullptr}}) {
+        SCOPED_TRACE(c.sig);
+        zebtest::TestDrive d;
+        PtyRun run(d);
+        ASSERT_GT(run.pid, 0);
+        ASSERT_TRUE(run.read_until("continue_")) << run.out;
+        EXPECT_TRUE(becomes_raw(run));
+        if (c.key != nullptr) {
+            ASSERT_EQ(write(run.master, c.key, 1), 1);
+        } else {
+            ASSERT_EQ(kill(run.pid, c.sig), 0);
+        }
+        int status = run.wait_status();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << status;
+        EXPECT_TRUE(run.canonical());
+        EXPECT_TRUE(run.read_until("\033[r\033[?1049l"))
+            << "the scrolling region ends and the user's own screen comes back: " << run.out;
+    }
 }
 
 } // namespace

@@ -1,0 +1,188 @@
+// Break signals in and outside the write-back of a message, for a run on a
+// pseudo-terminal and for one whose output goes to a file: the signal is
+// raised at a chosen file operation of a run in a child process, set up as
+// the program's own entry sets itself up.
+
+#include "dos/breaks.h"
+#include "dos/console.h"
+#include "dos/host_files.h"
+#include "dos/keyboard.h"
+#include "failing_files.h"
+#include "stripper/run.h"
+#include "test_drive.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using zebtest::crlf;
+using zebtest::FailingFiles;
+using zebtest::Op;
+using zebtest::TestDrive;
+
+const std::string kMessage1 = "zeb/mail/mail1/M_000001.MES";
+const std::string kMessage2 = "zeb/mail/mail2/M_000002.MES";
+const std::string kMsg = crlf(
+    {"SP K2QRS", "R:921204/0800z @:N0CALL #:1", "R:921204/0700z #:1", "Short note.", "R:late"});
+const std::string kMsgStripped = crlf({"SP K2QRS", "R:921204/0700z #:1", "Short note."});
+const std::string kTitle = "ZEBS Header Stripper Version 5.14a - 051792";
+// The scrolling region ended and the user's own screen back.
+const std::string kScreenGivenBack = "\033[r\033[?1049l";
+
+enum class When {
+    InWriteBack, // writing message 1 back, after its deletion
+    BeforeIt,    // opening message 1 to read it
+};
+
+// In the child: runs the program on the drive, with the signal raised when
+// the run reaches the chosen file operation; ends with the run's status.
+[[noreturn]] void run_raising(TestDrive& d, int sig, When when) {
+    rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core); // Ctrl-\ would leave a core file on the drive
+    if (chdir(d.root().c_str()) != 0)
+        _exit(126);
+    dos::install_break_handling();
+    int status = 0;
+    {
+        dos::Console console = dos::Console::on_standard_output();
+        dos::HostKeyboard keyboard;
+        dos::HostFiles host(d.root().string(), d.root().string());
+        const std::string message = "\\zeb\\mail\\mail1\\M_000001.MES";
+        bool raised = false;
+        FailingFiles files(host, [&](const Op& op) {
+            bool at = when == When::InWriteBack ? op.kind == "write" && op.name == message
+                                                : op.kind == "open_read" && op.name == message;
+            if (at && !raised) {
+                raised = true;
+                std::raise(sig);
+            }
+            return 0;
+        });
+        zeb::RunOutcome outcome;
+        status = zeb::run_zebstrip("/C:N0CALL /F:LIST.TXT", console, keyboard, files, outcome);
+        console.close();
+    }
+    _exit(status);
+}
+
+void fill(TestDrive& d) {
+    d.put(kMessage1, kMsg);
+    d.put(kMessage2, kMsg);
+    d.put("LIST.TXT", crlf({"R:x @:N0CALL #:1", "R:x @:N0CALL #:2"}));
+}
+
+// Every output of a child on a pseudo-terminal, until it ends.
+std::string drain(int master) {
+    std::string out;
+    char buf[512];
+    for (int idle = 0; idle < 3000;) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 10) <= 0) {
+            ++idle;
+            continue;
+        }
+        ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0)
+            break; // the child has ended: the other side is closed
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    return out;
+}
+
+bool canonical(int master) {
+    int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    termios t{};
+    tcgetattr(slave, &t);
+    close(slave);
+    return (t.c_lflag & ICANON) != 0 && (t.c_lflag & ECHO) != 0;
+}
+
+struct Case {
+    int sig;
+    const char* name;
+};
+const Case kSignals[] = {{SIGINT, "SIGINT"},   {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"},
+                         {SIGQUIT, "SIGQUIT"}, {SIGUSR1, "SIGUSR1"}, {SIGALRM, "SIGALRM"},
+                         {SIGPWR, "SIGPWR"},   {SIGXCPU, "SIGXCPU"}};
+
+// In the write-back the signal waits: the message is written back whole,
+// then the run ends through its clean-up (list file and work file deleted,
+// later messages not processed, exit status 0, the terminal's screen given
+// back). Before it, the signal ends the program at once, by that signal,
+// with the terminal given back and no message touched.
+TEST(Signals, OnATerminalInAndBeforeTheWriteBack) {
+    for (const Case& c : kSignals) {
+        for (When when : {When::InWriteBack, When::BeforeIt}) {
+            bool in = when == When::InWriteBack;
+            SCOPED_TRACE(std::string(c.name) + (in ? " in the write-back" : " before it"));
+            TestDrive d;
+            fill(d);
+            int master = -1;
+            pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+            ASSERT_GE(pid, 0);
+            if (pid == 0)
+                run_raising(d, c.sig, when);
+            std::string out = drain(master);
+            int status = 0;
+            waitpid(pid, &status, 0);
+            if (in) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+                EXPECT_EQ(d.get(kMessage1), kMsgStripped);
+                EXPECT_FALSE(d.exists("LIST.TXT"));
+                EXPECT_FALSE(d.exists("zeb/zebstrip.$$$"));
+            } else {
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << status;
+                EXPECT_EQ(d.get(kMessage1), kMsg);
+                EXPECT_TRUE(d.exists("LIST.TXT"));
+            }
+            EXPECT_EQ(d.get(kMessage2), kMsg);
+            std::size_t back = out.rfind(kScreenGivenBack);
+            EXPECT_NE(back, std::string::npos) << out;
+            if (back != std::string::npos) {
+                EXPECT_EQ(out.find('\033', back + kScreenGivenBack.size()), std::string::npos)
+                    << "nothing is drawn after the screen is given back";
+            }
+            EXPECT_TRUE(canonical(master));
+            close(master);
+        }
+    }
+}
+
+// With output redirected to a file, a signal that ends the program before
+// the write-back still leaves what was written so far in the file.
+TEST(Signals, RedirectedOutputIsWrittenOutByABreak) {
+    for (const Case& c : kSignals) {
+        SCOPED_TRACE(c.name);
+        TestDrive d;
+        fill(d);
+        std::string log = d.root().string() + ".log";
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, 1);
+            run_raising(d, c.sig, When::BeforeIt);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << status;
+        std::ifstream in(log, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), kTitle + "\r\n...processing LIST.TXT");
+        unlink(log.c_str());
+    }
+}
+
+} // namespace
