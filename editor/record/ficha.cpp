@@ -1,5 +1,7 @@
 #include "record/ficha.h"
 
+#include <cstdint>
+
 // Byte offsets and widths of the fields the editor reads.
 #define OFS_TIPO 0
 #define OFS_ESTADO 1

@@ -60,7 +60,7 @@ void CargaFichas(HWND hWndOwner) {
             CajaError(hWndOwner, IDS_ERRORLECTURA);
             break;
         }
-        lpFicha = GlobalLock(hFicha);
+        lpFicha = (LPSTR)GlobalLock(hFicha);
         nLeidos = _lread(hFile, lpFicha, FICHA_BYTES);
         GlobalUnlock(hFicha);
         if (nLeidos == -1) {
@@ -113,7 +113,7 @@ void GrabaFichas(HWND hWndOwner) {
     for (i = 0; i < MAX_FICHAS; i++) {
         if (Datos.hFichas[i] == 0)
             continue;
-        lpFicha = GlobalLock(Datos.hFichas[i]);
+        lpFicha = (LPSTR)GlobalLock(Datos.hFichas[i]);
         nEscritos = _lwrite(hFile, lpFicha, FICHA_BYTES);
         // A write that stores less than the whole record (a full disk) has failed too.
         if (nEscritos != FICHA_BYTES)

@@ -17,11 +17,11 @@ void LlenaPagina(short nDesde, short nHasta) {
     SendMessage(Datos.hList, LB_RESETCONTENT, 0, 0L);
     for (s = nDesde; s < nHasta; s++) {
         if (!HayFicha(s)) {
-            SendMessage(Datos.hList, LB_ADDSTRING, 0, (LONG)(LPSTR)szBorrada);
+            SendMessage(Datos.hList, LB_ADDSTRING, 0, (LPARAM)(LPSTR)szBorrada);
             continue;
         }
         TextoLista(BloqueaFicha(s), szFila);
-        SendMessage(Datos.hList, LB_ADDSTRING, 0, (LONG)(LPSTR)szFila);
+        SendMessage(Datos.hList, LB_ADDSTRING, 0, (LPARAM)(LPSTR)szFila);
         DesbloqueaFicha(s);
     }
     SendMessage(Datos.hList, WM_SETREDRAW, TRUE, 0L);

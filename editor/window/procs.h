@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-LONG FAR PASCAL WNDPROC(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT FAR PASCAL WNDPROC(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL FAR PASCAL OPCIONSALIDA(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 
 #endif

@@ -11,7 +11,7 @@ BOOL FAR PASCAL OPCIONSALIDA(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPar
 
     switch (message) {
     case WM_COMMAND:
-        switch (wParam) {
+        switch (LOWORD(wParam)) {
         case IDD_OK:
             // The dialog stays up until the quit request ends its loop; the
             // save itself refuses to run a second time.

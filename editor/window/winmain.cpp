@@ -22,7 +22,7 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
         wc.hInstance = hInstance;
         wc.hIcon = LoadIcon(NULL, IDI_APPLICATION);
         wc.hCursor = LoadCursor(NULL, IDC_ARROW);
-        wc.hbrBackground = COLOR_WINDOW + 1;
+        wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
         wc.lpszMenuName = "Menu";
         wc.lpszClassName = szClase;
         RegisterClass(&wc);

@@ -34,8 +34,9 @@ static void CreaVentana(HWND hWnd) {
     VaciaTabla();
 
     GetClientRect(hWnd, &rect);
-    Datos.hList = CreateWindow("listbox", NULL, WS_CHILD | WS_VISIBLE, 0, 0, rect.right,
-                               rect.bottom, hWnd, 1, GetWindowWord(hWnd, GWW_HINSTANCE), NULL);
+    Datos.hList =
+        CreateWindow("listbox", NULL, WS_CHILD | WS_VISIBLE, 0, 0, rect.right, rect.bottom, hWnd,
+                     (HMENU)1, (HINSTANCE)GetWindowWord(hWnd, GWW_HINSTANCE), NULL);
 
     CargaFichas(hWnd);
 
@@ -81,7 +82,7 @@ static void Salir(HWND hWnd) {
     FreeProcInstance(lpProc);
 }
 
-LONG FAR PASCAL WNDPROC(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT FAR PASCAL WNDPROC(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
         CreaVentana(hWnd);
@@ -93,7 +94,7 @@ LONG FAR PASCAL WNDPROC(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0L;
 
     case WM_COMMAND:
-        switch (wParam) {
+        switch (LOWORD(wParam)) {
         case IDM_VER:
             VerFicha(hWnd);
             break;
@@ -110,7 +111,7 @@ LONG FAR PASCAL WNDPROC(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         break;
 
     case WM_VSCROLL:
-        DesplazaPagina(hWnd, wParam);
+        DesplazaPagina(hWnd, LOWORD(wParam));
         break;
     }
     return DefWindowProc(hWnd, message, wParam, lParam);

@@ -1,0 +1,221 @@
+#!/usr/bin/env bash
+# diredit.exe, the native Windows build, under Wine on a virtual X display:
+# seven sessions driven by keys, each compared with the headless run of the
+# same keys on our stand-in: DIRMES.OK byte for byte (or its absence) and the
+# exit status, and both against the outcome the keys must have.  Every wait
+# polls and is bounded.  Needs the dev build (build/dev/editor/diredit).
+# Artefacts in build/wine-check/: a screenshot of the main window and a log
+# of each session.
+set -euo pipefail
+trap 'echo "wine check: FAILED at line $LINENO"' ERR
+cd "$(dirname "$0")/.."
+root=$PWD
+out=$root/build/wine-check
+sample=$root/examples/dirmes/DIRMES.SYS
+headless=$root/build/dev/editor/diredit
+
+# --- packages -------------------------------------------------------------
+packages=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 xvfb xdotool x11-apps imagemagick)
+have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+need=()
+for pkg in "${packages[@]}"; do
+  have "$pkg" || need+=("$pkg")
+done
+if [ ${#need[@]} -gt 0 ]; then
+  echo "wine check: installing ${need[*]}"
+  sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  if ! { $sudo_cmd apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${need[@]}"; }; then
+    echo "wine check SKIPPED: could not install ${need[*]}"
+    exit 0
+  fi
+fi
+wine=$(command -v wine || echo /usr/lib/wine/wine64)
+
+# --- builds ---------------------------------------------------------------
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+# The program runs from a folder of its own that also holds a DIRMES.SYS of
+# five records: a bare name must still be found in the working directory.
+mkdir -p "$out/bin"
+cp "$root/build/windows/editor/diredit.exe" "$out/bin/"
+head -c $((5 * 194)) "$sample" >"$out/bin/DIRMES.SYS"
+exe=$out/bin/diredit.exe
+[ -x "$headless" ] || { cmake --preset dev >/dev/null && cmake --build --preset dev --target diredit; }
+
+# --- display and Wine -----------------------------------------------------
+rm -rf "$out/sessions" "$out/main-window.png"
+mkdir -p "$out/sessions"
+export WINEPREFIX=$out/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+xvfb_pid=""
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# poll SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds; fails
+# after SECONDS.
+poll() {
+  local tries=$(($1 * 10))
+  shift
+  while ! "$@" >/dev/null 2>&1; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+
+# Xvfb takes a free display and writes its number, with a line end, once it
+# accepts clients.
+rm -f "$out/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+xvfb_pid=$!
+poll 20 grep -qx '[0-9][0-9]*' "$out/display" || { echo "wine check: Xvfb did not start"; exit 1; }
+export DISPLAY=:$(head -n 1 "$out/display")
+poll 10 xdotool getdisplaygeometry || { echo "wine check: no X display $DISPLAY"; exit 1; }
+
+if [ ! -f "$out/prefix/.diredit-ready" ]; then
+  echo "wine check: making a Wine prefix"
+  rm -rf "$out/prefix"
+  timeout 120 "$wine" wineboot -i >"$out/wineboot.log" 2>&1
+  # Wine places and sizes its windows itself, as there is no window manager
+  # on the display: a maximized window then fills the screen.
+  timeout 60 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$out/wineboot.log" 2>&1
+  timeout 60 wineserver -w
+  touch "$out/prefix/.diredit-ready"
+fi
+# One server for all sessions, so that each start is quick; one left from an
+# earlier run of this prefix is ended first.
+wineserver -k 2>/dev/null || true
+timeout 30 wineserver -w
+wineserver -p
+
+# --- one session ------------------------------------------------------------
+# Steps: "@NAME" waits (Wine only) for a visible window whose title matches
+# NAME and gives it the keyboard; "-NAME" waits until no such window is left;
+# anything else is a key in the headless event language, sent to both.  A
+# list without a selection takes its first key differently on the two (Wine
+# selects the top row first), so each selection starts with Home.
+COUNT='^ $' MAIN='^Editor DIRMES' EXIT='^73 DX' ERROR='^Error$'
+
+visible() { xdotool search --onlyvisible --name "$1"; }
+gone() { ! visible "$1"; }
+
+xdo_key() {
+  local k=$1 mods=""
+  while [[ $k == *+?* ]]; do
+    mods+="$(tr '[:upper:]' '[:lower:]' <<<"${k%%+*}")+"
+    k=${k#*+}
+  done
+  case $k in
+  Enter) k=Return ;; Esc) k=Escape ;; PgDn) k=Next ;; PgUp) k=Prior ;;
+  [A-Z]) k=$(tr '[:upper:]' '[:lower:]' <<<"$k") ;;
+  esac
+  echo "$mods$k"
+}
+
+# The records in a DIRMES.OK, or "none" when there is no such file.
+records_in() {
+  if [ -f "$1" ]; then echo "$(($(stat -c %s "$1") / 194))"; else echo none; fi
+}
+
+# session NAME EXPECTED-STATUS EXPECTED-RECORDS|none STEPS...
+failures=0
+shot=""
+session() {
+  local name=$1 want_status=$2 want_records=$3
+  shift 3
+  local dir=$out/sessions/$name log=$out/sessions/$name.log keys=()
+  mkdir -p "$dir/headless" "$dir/wine"
+  cp "$sample" "$dir/headless/DIRMES.SYS"
+  cp "$sample" "$dir/wine/DIRMES.SYS"
+  for step in "$@"; do
+    case $step in @* | -*) ;; *) keys+=("$step") ;; esac
+  done
+
+  local h_status=0
+  (cd "$dir/headless" && printf '%s\n' "${keys[@]}" |
+    DIREDIT_DISPLAY=headless timeout 30 "$headless" >"$log" 2>&1) || h_status=$?
+
+  local w_status=0 pid ok=1 win
+  (cd "$dir/wine" && exec timeout 60 "$wine" "$exe" >>"$log" 2>&1) &
+  pid=$!
+  for step in "$@"; do
+    case $step in
+    @*)
+      if ! poll 30 visible "${step#@}"; then
+        echo "$name: no window ${step#@}" >>"$log"
+        ok=0
+        break
+      fi
+      win=$(visible "${step#@}" | head -n 1)
+      xdotool windowfocus --sync "$win"
+      if [ "$name" = ok ] && [ "${step#@}" = "$MAIN" ] && [ -z "$shot" ]; then
+        shot=done
+        xwd -silent -id "$win" | convert xwd:- "$out/main-window.png" || true
+        # Maximized: at least as wide as the screen (its frame may lie outside).
+        eval "$(xdotool getwindowgeometry --shell "$win")"
+        if [ "$WIDTH" -lt "$(xdotool getdisplaygeometry | cut -d' ' -f1)" ]; then
+          echo "$name: main window ${WIDTH}x$HEIGHT, not maximized" >>"$log"
+          ok=0
+        fi
+      fi
+      ;;
+    -*)
+      poll 10 gone "${step#-}" || { echo "$name: window ${step#-} stays" >>"$log"; ok=0; break; }
+      ;;
+    *) xdotool key --clearmodifiers "$(xdo_key "$step")" ;;
+    esac
+  done
+  # The program must end by itself; a session that hangs is killed by its
+  # timeout, one whose keys went astray at once.
+  [ "$ok" = 1 ] || kill "$pid" 2>/dev/null || true
+  wait "$pid" || w_status=$?
+
+  local verdict="same" h_ok="$dir/headless/DIRMES.OK" w_ok="$dir/wine/DIRMES.OK"
+  local h_records w_records
+  h_records=$(records_in "$h_ok")
+  w_records=$(records_in "$w_ok")
+  if [ "$ok" = 0 ]; then
+    verdict="$(tail -n 1 "$log")"
+  elif [ "$h_status" != "$w_status" ]; then
+    verdict="exit status headless $h_status, Wine $w_status"
+  elif [ "$h_records" != "$w_records" ]; then
+    verdict="DIRMES.OK headless $h_records, Wine $w_records"
+  elif [ "$h_records" != none ] && ! cmp -s "$h_ok" "$w_ok"; then
+    verdict="DIRMES.OK differs"
+  elif [ "$h_status" != "$want_status" ] || [ "$h_records" != "$want_records" ]; then
+    verdict="status $h_status and DIRMES.OK $h_records on both, expected $want_status and $want_records"
+  fi
+  if [ "$verdict" = same ]; then
+    echo "wine check: $name: same on both (status $w_status, DIRMES.OK $w_records)"
+  else
+    echo "wine check: $name: FAILED: $verdict (log: $log)"
+    failures=$((failures + 1))
+  fi
+}
+
+records=$(($(stat -c %s "$sample") / 194))
+session ok 0 "$records" \
+  "@$COUNT" Enter "@$MAIN" Alt+S "@$EXIT" Alt+O
+session two-deletions 0 $((records - 2)) \
+  "@$COUNT" Enter "@$MAIN" Home Down Down Alt+B PgDn Home End Alt+B Alt+S "@$EXIT" Alt+O
+session no-grabar 0 none \
+  "@$COUNT" Enter "@$MAIN" Home Alt+B Alt+S "@$EXIT" Alt+G
+session esc 0 none \
+  "@$COUNT" Enter "@$MAIN" Alt+S "@$EXIT" Esc
+session ver-acerca 0 "$records" \
+  "@$COUNT" Enter "@$MAIN" Home Down Alt+V "@Que te parece" Enter "-Que te parece" \
+  "@$MAIN" Alt+A "@^Acerca de" Enter "-^Acerca de" "@$MAIN" Alt+S "@$EXIT" Alt+O
+session ver-empty-row 1 none \
+  "@$COUNT" Enter "@$MAIN" Home Alt+B Home Alt+V "@$ERROR" Enter
+session alt-f4 0 $((records - 1)) \
+  "@$COUNT" Enter "@$MAIN" Home End Alt+B Alt+F4 "@$EXIT" Alt+O
+
+if [ "$failures" -gt 0 ]; then
+  echo "wine check: $failures of 7 sessions FAILED"
+  exit 1
+fi
+echo "wine check: 7 sessions, same files and exit status as headless; screenshot $out/main-window.png"
