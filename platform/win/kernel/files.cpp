@@ -45,7 +45,8 @@ constexpr WORD kAccessDenied = 5;
 constexpr WORD kInvalidAccess = 12;
 constexpr WORD kGeneralFailure = 31;
 
-constexpr mode_t kPermissionBits = 07777 & ~(S_ISUID | S_ISGID | S_ISVTX);
+// Read, write and execute for owner, group and others; never set-id bits.
+constexpr mode_t kPermissionBits = 0777;
 
 // A file the program has opened: its host identity and the name it used.
 struct KnownFile {
