@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need, when missing.
+# Installs Debian packages when missing: those named, or else the ones the
+# build, the tests and the demo need.
 set -euo pipefail
+packages=("$@")
+[ ${#packages[@]} -gt 0 ] || packages=(g++ clang cmake ninja-build libgtest-dev libncurses-dev tmux)
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-for pkg in g++ clang cmake ninja-build libgtest-dev libncurses-dev tmux; do
+for pkg in "${packages[@]}"; do
   have "$pkg" || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then

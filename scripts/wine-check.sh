@@ -3,7 +3,7 @@
 # seven sessions driven by keys, each compared with the headless run of the
 # same keys on our stand-in: DIRMES.OK byte for byte (or its absence) and the
 # exit status, and both against the outcome the keys must have.  Every wait
-# polls and is bounded.  Needs the dev build (build/dev/editor/diredit).
+# polls and is bounded.  The headless side is the dev build (built if missing).
 # Artefacts in build/wine-check/: a screenshot of the main window and a log
 # of each session.
 set -euo pipefail
@@ -16,20 +16,9 @@ headless=$root/build/dev/editor/diredit
 
 # --- packages -------------------------------------------------------------
 packages=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 xvfb xdotool x11-apps imagemagick)
-have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-need=()
-for pkg in "${packages[@]}"; do
-  have "$pkg" || need+=("$pkg")
-done
-if [ ${#need[@]} -gt 0 ]; then
-  echo "wine check: installing ${need[*]}"
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  if ! { $sudo_cmd apt-get update -qq &&
-    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${need[@]}"; }; then
-    echo "wine check SKIPPED: could not install ${need[*]}"
-    exit 0
-  fi
+if ! bash scripts/install-deps.sh "${packages[@]}"; then
+  echo "wine check SKIPPED: could not install ${packages[*]}"
+  exit 0
 fi
 wine=$(command -v wine || echo /usr/lib/wine/wine64)
 
@@ -145,7 +134,7 @@ session() {
   for step in "$@"; do
     case $step in
     @*)
-      if ! poll 30 visible "${step#@}"; then
+      if ! poll 20 visible "${step#@}"; then
         echo "$name: no window ${step#@}" >>"$log"
         ok=0
         break
