@@ -175,7 +175,7 @@ Parsed parse(const std::string& format, Material& material) {
         if (width_digits > 0)
             spec += std::to_string(width);
         if (has_precision)
-            spec += "." + std::to_string(precision);
+            spec.append(".").append(std::to_string(precision));
         spec += type;
         out.c_format += spec;
     }

@@ -71,7 +71,7 @@ std::string IconName(WORD type) {
         icon = IDI_ASTERISK;
         break;
     }
-    return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(icon));
+    return std::string("#").append(std::to_string(reinterpret_cast<std::uintptr_t>(icon)));
 }
 
 // OK, Esc, Close and Alt+F4 all close the box with IDOK.
