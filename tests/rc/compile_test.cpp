@@ -181,8 +181,8 @@ TEST_F(Compile, NamesComeFromTheInterfaceHeader) {
 TEST_F(Compile, BadScriptsGiveTheFileAndLine) {
     Put("bad.ico", "GIF89a not an icon");
     struct Case {
-        const char* script;
-        const char* message;
+        std::string script;
+        std::string message;
     } cases[] = {
         {"MENU MENU\nBEGIN\n  MENUITEM \"&Ver!\" 1000\nEND\n",
          "bad.rc:3: expected ',' after the item's text, found '1000'"},
@@ -227,6 +227,11 @@ TEST_F(Compile, BadScriptsGiveTheFileAndLine) {
         {"X WIDGET 1\n", "bad.rc:1: unknown resource type 'WIDGET'"},
         {"X\n", "bad.rc:1: expected a resource type after 'X', found the end of the script"},
         {"#include \"nowhere.h\"\n", "bad.rc:1: cannot find include file 'nowhere.h'"},
+        // Names longer than the system takes are not found either.
+        {"\n#include <N" + std::string(300, 'U') + ">\n",
+         "bad.rc:2: cannot find include file 'N" + std::string(300, 'U') + "'"},
+        {"X ICON \"" + std::string(300, 'i') + "\"\n",
+         "bad.rc:1: cannot find icon file '" + std::string(300, 'i') + "'"},
         {"#ifdef X\n\n", "bad.rc:1: #if without #endif"},
         {"\n#endif\n", "bad.rc:2: #endif without #if"},
         {"#define F(x) x\nM MENU BEGIN MENUITEM \"a\", F(1) END\n",

@@ -407,7 +407,9 @@ class Parser {
         icon.name = name;
         for (const fs::path& place : places) {
             const fs::path candidate = place / file;
-            if (!fs::is_regular_file(candidate))
+            // A name the system refuses (too long, say) is a file not found here.
+            std::error_code refused;
+            if (!fs::is_regular_file(candidate, refused))
                 continue;
             std::ifstream in(candidate, std::ios::binary);
             icon.data.assign(std::istreambuf_iterator<char>(in), {});

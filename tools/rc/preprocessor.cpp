@@ -247,7 +247,9 @@ class Preprocessor {
         for (const fs::path& place : places) {
             const fs::path candidate = place / wanted;
             std::string text;
-            if (fs::is_regular_file(candidate) && ReadWhole(candidate.string(), text)) {
+            // A name the system refuses (too long, say) is a file not found here.
+            std::error_code refused;
+            if (fs::is_regular_file(candidate, refused) && ReadWhole(candidate.string(), text)) {
                 if (depth + 1 > kMaxIncludeDepth)
                     Fail(directive, "#include nested too deep");
                 File(candidate.string(), text, IsCHeader(wanted), depth + 1);
