@@ -2,10 +2,10 @@
 
 #include "dos/failure.h"
 #include "stripper/basic_text.h"
+#include "stripper/line_scan.h"
 
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
 
 namespace zeb {
 
@@ -49,10 +49,8 @@ TextChannels::Channel& TextChannels::in_use(int number, bool output) {
     return c;
 }
 
-// Refills the buffer when it is used up; nothing after a Ctrl-Z is ever read.
-bool TextChannels::has_byte(Channel& c) {
-    if (c.pos < c.len)
-        return true;
+// Refills the used-up buffer; nothing after a Ctrl-Z is ever read.
+bool TextChannels::refill(Channel& c) {
     if (c.data_ended)
         return false;
     c.pos = 0;
@@ -81,53 +79,66 @@ std::string TextChannels::read_line(int number) {
 void TextChannels::read_line(int number, std::string& line) {
     Channel& c = in_use(number, false);
     line.clear();
-    bool after_lf = false;
+    bool after_lf = false; // the last byte taken was an LF
     while (has_byte(c)) {
-        // Take the run of ordinary bytes up to the next CR, LF or NUL at once.
+        // The bytes up to the next CR or NUL go into the line at once; an LF
+        // among them matters only when it comes right before a CR.
         const char* start = c.buffer.data() + c.pos;
-        std::size_t run = c.len - c.pos;
-        for (char special : {'\r', '\n', '\0'})
-            if (const void* hit = std::memchr(start, special, run))
-                run = static_cast<std::size_t>(static_cast<const char*>(hit) - start);
-        if (run > 0) {
-            if (line.size() + run > kLongestText)
+        const char* end = c.buffer.data() + c.len;
+        const char* stop = find_cr_or_nul(start, end);
+        if (stop > start) {
+            std::size_t n = static_cast<std::size_t>(stop - start);
+            if (line.size() + n > kLongestText)
                 throw dos::Failure(14);
-            line.append(start, run);
-            c.pos += run;
-            after_lf = false;
-            continue;
+            line.append(start, n);
+            after_lf = stop[-1] == '\n';
+            c.pos += n;
         }
-        char ch = c.buffer[c.pos++];
-        if (ch == '\0')
+        if (stop == end)
             continue;
-        if (ch == '\r' && !after_lf) {
+        ++c.pos;
+        if (*stop == '\0')
+            continue; // left out
+        if (!after_lf) {
             if (has_byte(c) && c.buffer[c.pos] == '\n')
                 ++c.pos;
             return;
         }
+        // A CR right after an LF is an ordinary character.
         if (line.size() + 1 > kLongestText)
             throw dos::Failure(14);
-        line.push_back(ch);
-        after_lf = ch == '\n';
+        line.push_back('\r');
+        after_lf = false;
     }
 }
 
 void TextChannels::write_line(int number, std::string_view line) {
     Channel& c = in_use(number, true);
-    auto put = [&](std::string_view bytes) {
-        while (!bytes.empty()) {
-            if (c.len == kBufferSize) {
-                files_.write(c.handle, c.buffer.data(), c.len);
-                c.len = 0;
-            }
-            std::size_t n = std::min(bytes.size(), kBufferSize - c.len);
-            std::memcpy(c.buffer.data() + c.len, bytes.data(), n);
-            c.len += n;
-            bytes.remove_prefix(n);
+    // Most lines fit in what the buffer has left.
+    if (line.size() + 2 <= kBufferSize - c.len) {
+        char* at = c.buffer.data() + c.len;
+        std::memcpy(at, line.data(), line.size());
+        at[line.size()] = '\r';
+        at[line.size() + 1] = '\n';
+        c.len += line.size() + 2;
+        return;
+    }
+    put(c, line);
+    put(c, "\r\n");
+}
+
+// Adds bytes to the buffer; a full buffer is written when more bytes come.
+void TextChannels::put(Channel& c, std::string_view bytes) {
+    while (!bytes.empty()) {
+        if (c.len == kBufferSize) {
+            files_.write(c.handle, c.buffer.data(), c.len);
+            c.len = 0;
         }
-    };
-    put(line);
-    put("\r\n");
+        std::size_t n = std::min(bytes.size(), kBufferSize - c.len);
+        std::memcpy(c.buffer.data() + c.len, bytes.data(), n);
+        c.len += n;
+        bytes.remove_prefix(n);
+    }
 }
 
 void TextChannels::close(int number) {

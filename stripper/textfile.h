@@ -2,6 +2,7 @@
 #define ZEBSTRIP_TEXTFILE_H
 
 #include "dos/file_services.h"
+#include "stripper/line_scan.h"
 
 #include <array>
 #include <string>
@@ -45,14 +46,16 @@ class TextChannels {
         bool data_ended = false; // physical end or Ctrl-Z reached
         std::size_t pos = 0;
         std::size_t len = 0;
-        std::array<char, kBufferSize> buffer{};
+        std::array<char, kBufferSize + kScanSlack> buffer{};
     };
 
     Channel& channel(int number);
     void open(int number, const std::string& name, bool output);
     // The channel open in the given direction; anything else is failure 52.
     Channel& in_use(int number, bool output);
-    bool has_byte(Channel& c);
+    bool has_byte(Channel& c) { return c.pos < c.len || refill(c); }
+    bool refill(Channel& c);
+    void put(Channel& c, std::string_view bytes);
 
     dos::FileServices& files_;
     std::array<Channel, kChannels + 1> channels_{};

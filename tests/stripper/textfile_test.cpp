@@ -4,6 +4,7 @@
 #include "test_drive.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,17 @@ TEST(TextLines, ReadingRules) {
          std::string(511, 'x') + "\r\ny",
          {std::string(511, 'x'), "y"}},
         {"long line over buffers", std::string(2000, 'q') + "\r\n", {std::string(2000, 'q')}},
+        {"NUL between LF and CR", std::string("a\n\0\rb\r", 6), {"a\n\rb"}},
+        {"NUL right after the line's first bytes", std::string("\0\0x\0\r\0", 6), {"x", ""}},
+        {"LF ends one buffer, CR starts the next",
+         std::string(511, 'x') + "\n\rz\r",
+         {std::string(511, 'x') + "\n\rz"}},
+        {"LF then NULs up to the buffer edge, CR after it",
+         "v\n" + std::string(510, '\0') + "\rw\r",
+         {"v\n\rw"}},
+        {"Ctrl-Z in the second buffer",
+         std::string(600, 'k') + "\x1a\r\nnot read",
+         {std::string(600, 'k')}},
     };
     for (const Case& c : cases) {
         zebtest::TestDrive drive;
@@ -69,13 +81,61 @@ TEST(TextLines, ReadingRules) {
     }
 }
 
+// The rules taken byte by byte, with no buffers, as the model to compare with.
+Lines lines_by_the_rules(const std::string& bytes) {
+    std::string data = bytes.substr(0, bytes.find('\x1a'));
+    Lines lines;
+    std::size_t i = 0;
+    while (i < data.size()) {
+        std::string line;
+        bool after_lf = false;
+        while (i < data.size()) {
+            char ch = data[i++];
+            if (ch == '\0')
+                continue;
+            if (ch == '\r' && !after_lf) {
+                if (i < data.size() && data[i] == '\n')
+                    ++i;
+                break;
+            }
+            line.push_back(ch);
+            after_lf = ch == '\n';
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(TextLines, RandomBytesReadAsTheRulesSay) {
+    std::mt19937 random(1992);
+    const char alphabet[] = {'a', 'b', '\r', '\n', '\0'};
+    zebtest::TestDrive drive;
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes(random() % 1600, 'a');
+        for (char& ch : bytes)
+            ch = alphabet[random() % sizeof alphabet];
+        if (round % 10 == 0 && !bytes.empty())
+            bytes[random() % bytes.size()] = '\x1a';
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(read_lines(drive, bytes), lines_by_the_rules(bytes));
+    }
+}
+
 TEST(TextLines, LineLongerThanTextMemoryIsFailure14) {
     zebtest::TestDrive drive;
-    try {
-        read_lines(drive, std::string(40000, 'x'));
-        FAIL() << "no failure";
-    } catch (const dos::Failure& f) {
-        EXPECT_EQ(f.number(), 14);
+    // NULs are left out and do not count; the CR after an LF counts.
+    const std::string longest(32767, 'x');
+    EXPECT_EQ(read_lines(drive, "x" + std::string(9, '\0') + longest.substr(1) + "\r\n"),
+              Lines{longest});
+    const std::string too_long[] = {std::string(40000, 'x'), longest + "y",
+                                    longest.substr(1) + "\n\r\n"};
+    for (const std::string& bytes : too_long) {
+        try {
+            read_lines(drive, bytes);
+            ADD_FAILURE() << "no failure for a line of " << bytes.size() << " bytes";
+        } catch (const dos::Failure& f) {
+            EXPECT_EQ(f.number(), 14);
+        }
     }
 }
 
@@ -84,6 +144,14 @@ TEST(TextLines, WritingAddsCrLfAndNothingElse) {
     EXPECT_EQ(write_lines(drive, {"a", "", std::string(600, 'z')}),
               "a\r\n\r\n" + std::string(600, 'z') + "\r\n");
     EXPECT_EQ(write_lines(drive, {}), "");
+    // Lines that fill the buffer to its last byte, one byte short of it and over it.
+    for (std::size_t first : {509u, 510u, 511u}) {
+        Lines lines{std::string(first, 'a'), "", "b", std::string(1030, 'c'), "d"};
+        std::string want;
+        for (const auto& l : lines)
+            want += l + "\r\n";
+        EXPECT_EQ(write_lines(drive, lines), want) << first;
+    }
 }
 
 TEST(TextLines, CopyBackOfLineEndingInLfGainsOneCrLf) {
