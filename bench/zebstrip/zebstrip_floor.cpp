@@ -1,53 +1,153 @@
-// The floor for the zebstrip benchmark: the file operations of a zebstrip run
-// and nothing else. It reads the list file through a 512-byte buffer, and for
-// every routing line that carries the callsign it copies the message file
-// into the work file, deletes the message file, creates it again and copies
-// the work file back, all through 512-byte buffers, then deletes the work
-// file; at the end it writes out the files it wrote and the directories whose
-// entries it changed, deletes the list file
-// and tries to delete the work file once more, as the clean-up does. It keeps
-// no lines apart and drops nothing: the bytes go through unchanged.
+// The floors for the zebstrip benchmark: the file operations of a zebstrip
+// run in its step order and nothing else. For every routing line of the list
+// file that carries the callsign it copies the message file into the work
+// file, deletes the message file, creates it again and copies the work file
+// back, then deletes the work file; at the end it writes out each file system
+// it wrote to with one syncfs, deletes the list file and tries to delete the
+// work file once more, as the clean-up does. It keeps no lines apart and
+// drops nothing: the bytes go through unchanged.
 //
-//   zebstrip_floor DRIVE_DIR CALLSIGN LIST_NAME [--lower]
+// The program side reads and writes through 512-byte buffers, as zebstrip's
+// channels do: a full write buffer is handed on when more bytes come, the
+// rest at the close. What the system side does with that is the mode:
+//
+//   --strict    every 512-byte read and write is a system call of its own
+//   --deferred  reads through 64 KiB buffers; full 512-byte chunks are kept
+//               and written together before the next physical read and at
+//               the close
+//
+// Each file opened is checked to be a regular file (fstat), each file to
+// delete is looked at first (lstat), and a message created anew gets its old
+// permission bits back, as zebstrip does.
+//
+//   zebstrip_floor --strict|--deferred DRIVE_DIR CALLSIGN LIST_NAME [--lower]
 //
 // --lower spells the message paths in lower case, for the lower-case tree.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr size_t kBuffer = 512;
+constexpr size_t kBigRead = 64 * 1024;
+
+bool deferred = false;
 
 [[noreturn]] void fail(const std::string& what) {
     std::perror(what.c_str());
     std::_Exit(1);
 }
 
-// A file read through its own 512-byte buffer.
-struct Reader {
+// The system side of one open file.
+struct SystemFile {
     int fd = -1;
+    std::vector<char> ahead; // deferred: bytes read but not yet handed out
+    size_t ahead_pos = 0;
+    std::vector<char> chunks; // deferred: full chunks not yet written
+};
+
+std::vector<SystemFile*> open_files;
+
+void write_all(int fd, const char* data, size_t n) {
+    while (n > 0) {
+        ssize_t done = ::write(fd, data, n);
+        if (done <= 0)
+            fail("write");
+        data += done;
+        n -= static_cast<size_t>(done);
+    }
+}
+
+void flush_chunks(SystemFile& f) {
+    if (!f.chunks.empty())
+        write_all(f.fd, f.chunks.data(), f.chunks.size());
+    f.chunks.clear();
+}
+
+// Deferred chunks go out before any physical read, so that a failure of
+// theirs would come first.
+void flush_all() {
+    for (SystemFile* f : open_files)
+        flush_chunks(*f);
+}
+
+size_t system_read(SystemFile& f, char* buf, size_t size) {
+    if (!deferred) {
+        ssize_t n = ::read(f.fd, buf, size);
+        if (n < 0)
+            fail("read");
+        return static_cast<size_t>(n);
+    }
+    if (f.ahead_pos == f.ahead.size()) {
+        flush_all();
+        f.ahead.resize(kBigRead);
+        ssize_t n = ::read(f.fd, f.ahead.data(), kBigRead);
+        if (n < 0)
+            fail("read");
+        f.ahead.resize(static_cast<size_t>(n));
+        f.ahead_pos = 0;
+    }
+    size_t n = std::min(size, f.ahead.size() - f.ahead_pos);
+    std::memcpy(buf, f.ahead.data() + f.ahead_pos, n);
+    f.ahead_pos += n;
+    return n;
+}
+
+void system_write(SystemFile& f, const char* data, size_t n) {
+    if (deferred && n == kBuffer) {
+        f.chunks.insert(f.chunks.end(), data, data + n);
+        return;
+    }
+    if (deferred) {
+        f.chunks.insert(f.chunks.end(), data, data + n);
+        flush_chunks(f);
+        return;
+    }
+    write_all(f.fd, data, n);
+}
+
+int checked_open(const std::string& path, int flags, mode_t mode = 0) {
+    int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0)
+        fail(path);
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        fail(path + ": not a regular file");
+    return fd;
+}
+
+void system_open(SystemFile& f, int fd) {
+    f.fd = fd;
+    open_files.push_back(&f);
+}
+
+void system_close(SystemFile& f) {
+    flush_chunks(f);
+    open_files.erase(std::find(open_files.begin(), open_files.end(), &f));
+    ::close(f.fd);
+}
+
+// The program side: a file read through its own 512-byte buffer.
+struct Reader {
+    SystemFile file;
     char buf[kBuffer];
     size_t len = 0;
     size_t pos = 0;
 
-    // Reads the next 512 bytes into the buffer; false at the end of the file.
     bool fill() {
-        ssize_t n = ::read(fd, buf, kBuffer);
-        if (n < 0)
-            fail("read");
-        len = static_cast<size_t>(n);
+        len = system_read(file, buf, kBuffer);
         pos = 0;
-        return n > 0;
+        return len > 0;
     }
-    // Next byte, or -1 at the end of the file.
     int next() {
         if (pos == len && !fill())
             return -1;
@@ -55,50 +155,48 @@ struct Reader {
     }
 };
 
-// A file written through its own 512-byte buffer.
+// The program side: a file written through its own 512-byte buffer; a full
+// buffer goes on when more bytes come, the rest at the close.
 struct Writer {
-    int fd = -1;
+    SystemFile file;
     char buf[kBuffer];
     size_t len = 0;
 
-    void flush() {
-        if (len > 0 && ::write(fd, buf, len) != static_cast<ssize_t>(len))
-            fail("write");
-        len = 0;
-    }
     void put(const char* data, size_t n) {
         while (n > 0) {
+            if (len == kBuffer) {
+                system_write(file, buf, len);
+                len = 0;
+            }
             size_t take = std::min(n, kBuffer - len);
             std::memcpy(buf + len, data, take);
             len += take;
             data += take;
             n -= take;
-            if (len == kBuffer)
-                flush();
         }
+    }
+    void close() {
+        if (len > 0)
+            system_write(file, buf, len);
+        system_close(file);
     }
 };
 
-int open_read(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0)
-        fail(path);
-    return fd;
-}
-
-int open_write(const std::string& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0)
-        fail(path);
-    return fd;
-}
-
-// Copies everything from one open file to another, 512 bytes at a time.
 void copy(Reader& from, Writer& to) {
     while (from.pos < from.len || from.fill()) {
         to.put(from.buf + from.pos, from.len - from.pos);
         from.pos = from.len;
     }
+}
+
+// A file to delete is looked at first: its kind and its permission bits.
+mode_t delete_file(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0)
+        fail(path);
+    if (::unlink(path.c_str()) != 0)
+        fail(path);
+    return st.st_mode & 0777;
 }
 
 // The message path of a routing line: the text after "#:" up to the next
@@ -119,53 +217,49 @@ std::string message_path(const std::string& drive, const std::string& line, bool
 
 void rewrite(const std::string& message, const std::string& work) {
     Writer out;
-    out.fd = open_write(work);
+    system_open(out.file, checked_open(work, O_WRONLY | O_CREAT | O_EXCL, 0666));
     Reader in;
-    in.fd = open_read(message);
+    system_open(in.file, checked_open(message, O_RDONLY));
     copy(in, out);
-    out.flush();
-    ::close(out.fd);
-    ::close(in.fd);
+    out.close();
+    system_close(in.file);
 
     Reader back;
-    back.fd = open_read(work);
-    if (::unlink(message.c_str()) != 0)
-        fail(message);
+    system_open(back.file, checked_open(work, O_RDONLY));
+    mode_t mode = delete_file(message);
     Writer again;
-    again.fd = open_write(message);
+    system_open(again.file, checked_open(message, O_WRONLY | O_CREAT | O_EXCL, mode));
     copy(back, again);
-    again.flush();
-    ::close(back.fd);
-    ::close(again.fd);
-    if (::unlink(work.c_str()) != 0)
-        fail(work);
-}
-
-void write_out(const std::string& path, int flags) {
-    int fd = ::open(path.c_str(), flags);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    system_close(back.file);
+    again.close();
+    delete_file(work);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s DRIVE_DIR CALLSIGN LIST_NAME [--lower]\n", argv[0]);
+    if (argc < 5 ||
+        (std::strcmp(argv[1], "--strict") != 0 && std::strcmp(argv[1], "--deferred") != 0)) {
+        std::fprintf(stderr,
+                     "usage: %s --strict|--deferred DRIVE_DIR CALLSIGN LIST_NAME [--lower]\n",
+                     argv[0]);
         return 2;
     }
-    const std::string drive = argv[1];
-    const std::string call = argv[2];
-    const std::string list = drive + "/" + argv[3];
-    const bool lower = argc > 4 && std::strcmp(argv[4], "--lower") == 0;
+    deferred = std::strcmp(argv[1], "--deferred") == 0;
+    const std::string drive = argv[2];
+    const std::string call = argv[3];
+    const std::string list = drive + "/" + argv[4];
+    const bool lower = argc > 5 && std::strcmp(argv[5], "--lower") == 0;
     const std::string work_path = drive + "/zeb/zebstrip.$$$";
 
-    std::set<std::string> written;
-    std::set<std::string> dirs = {drive, drive + "/zeb"};
+    // The drive's file system is the one written to; its descriptor is
+    // opened before the first write so that syncfs reports what goes wrong.
+    int drive_fd = ::open(drive.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (drive_fd < 0)
+        fail(drive);
+
     Reader scan;
-    scan.fd = open_read(list);
+    system_open(scan.file, checked_open(list, O_RDONLY));
     std::string line;
     for (int c = scan.next(); c >= 0;) {
         line.clear();
@@ -180,18 +274,13 @@ int main(int argc, char** argv) {
         }
         if (line.compare(0, 2, "R:") != 0 || line.find(call) == std::string::npos)
             continue;
-        std::string message = message_path(drive, line, lower);
-        rewrite(message, work_path);
-        written.insert(message);
-        dirs.insert(message.substr(0, message.rfind('/')));
+        rewrite(message_path(drive, line, lower), work_path);
     }
-    ::close(scan.fd);
+    system_close(scan.file);
 
-    // Write out what this run wrote, then the clean-up's two deletions.
-    for (const std::string& path : written)
-        write_out(path, O_RDONLY);
-    for (const std::string& path : dirs)
-        write_out(path, O_RDONLY | O_DIRECTORY);
+    if (syncfs(drive_fd) != 0)
+        fail("syncfs");
+    ::close(drive_fd);
     ::unlink(list.c_str());
     ::unlink(work_path.c_str());
     return 0;
