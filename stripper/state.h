@@ -1,13 +1,16 @@
 #ifndef ZEBSTRIP_STATE_H
 #define ZEBSTRIP_STATE_H
 
+#include "dos/statement.h"
+
 #include <string>
 
 namespace zeb {
 
 // The step being run: every numbered step sets it, and a failure reports it.
+// It is the runtime's own, so that the file services know it too.
 struct StatementMarker {
-    unsigned current = 0;
+    unsigned& current = dos::current_statement;
     void operator()(unsigned statement) { current = statement; }
 };
 

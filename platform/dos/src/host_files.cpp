@@ -2,6 +2,7 @@
 
 #include "dos/failure.h"
 #include "dos/host_errors.h"
+#include "dos/statement.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -25,10 +26,6 @@ std::string parent_of(const std::string& dir) {
     if (slash == std::string::npos || slash == 0)
         return "/";
     return dir.substr(0, slash);
-}
-
-std::string key(const std::string& dir, const std::string& name) {
-    return dir + '\n' + dos_upper(name);
 }
 
 // "/a/b//" -> "/a/b"; an empty name is the host root.
@@ -92,9 +89,32 @@ void give_back_mode_and_owner(int fd, const struct stat& old) {
 } // namespace
 
 // An empty drive root or working directory is one that cannot be found.
-HostFiles::HostFiles(std::string drive_root, std::string cwd)
+HostFiles::HostFiles(std::string drive_root, std::string cwd, Transfer transfer)
     : root_(drive_root.empty() ? drive_root : strip_trailing_slash(drive_root)),
-      cwd_(cwd.empty() ? cwd : strip_trailing_slash(cwd)) {}
+      cwd_(cwd.empty() ? cwd : strip_trailing_slash(cwd)), gather_(transfer == Transfer::Gathered),
+      written_(root_) {
+    slots_.reserve(4);
+}
+
+// Nothing handed over is lost when the program did not close its files.
+HostFiles::~HostFiles() {
+    for (HostHandle& slot : slots_) {
+        if (slot.fd() < 0)
+            continue;
+        try {
+            if (slot.has_gathered())
+                slot.write_gathered(false);
+            if (slot.owes_chunk()) {
+                slot.settle();
+                continue;
+            }
+        } catch (const Failure&) {
+            // No one is left to tell.
+        }
+        if (slot.fd() >= 0)
+            slot.close_descriptor();
+    }
+}
 
 HostFiles HostFiles::from_environment() {
     char buf[4096];
@@ -105,7 +125,26 @@ HostFiles HostFiles::from_environment() {
     std::string root = (drive != nullptr && *drive != '\0') ? drive : "/";
     if (root.front() != '/') // a relative drive root is taken from where we start
         root = cwd.empty() ? cwd : join(cwd, root);
-    return HostFiles(root, cwd);
+    const char* unbuffered = std::getenv("ZEBSTRIP_UNBUFFERED");
+    bool through = unbuffered != nullptr && std::string(unbuffered) == "1";
+    return HostFiles(root, cwd, through ? Transfer::Unbuffered : Transfer::Gathered);
+}
+
+// Keys of the maps by directory and name, built in one buffer kept for it.
+const std::string& HostFiles::key_of(const std::string& dir, const std::string& upper_name) const {
+    key_.assign(dir);
+    key_ += '\n';
+    key_ += upper_name;
+    return key_;
+}
+
+// A host path for one system call, built in one buffer kept for it.
+const char* HostFiles::path_of(const std::string& dir, const std::string& name) {
+    path_.assign(dir);
+    if (path_.empty() || path_.back() != '/')
+        path_ += '/';
+    path_ += name;
+    return path_.c_str();
 }
 
 std::size_t HostFiles::dos_cwd_length() const {
@@ -135,11 +174,11 @@ std::unordered_map<std::string, std::string>& HostFiles::listing(const std::stri
     return names;
 }
 
-std::string HostFiles::lookup_dir(const std::string& parent, const std::string& part) {
-    std::string k = key(parent, part);
-    auto it = dirs_.find(k);
+const std::string& HostFiles::lookup_dir(const std::string& parent, const std::string& part) {
+    auto it = dirs_.find(key_of(parent, dos_upper(part)));
     if (it != dirs_.end())
         return it->second;
+    std::string k = key_;
     struct stat st {};
     std::string found = join(parent, part);
     if (stat(found.c_str(), &st) != 0) {
@@ -155,11 +194,26 @@ std::string HostFiles::lookup_dir(const std::string& parent, const std::string& 
     }
     if (!S_ISDIR(st.st_mode))
         throw Failure(76);
-    dirs_.emplace(k, found);
-    return found;
+    return dirs_.emplace(std::move(k), std::move(found)).first->second;
 }
 
-HostFiles::Place HostFiles::resolve(const std::string& name, NameUse use) {
+// A name keeps its place for the run once it was resolved: the same
+// directories as before (they were found once and kept), and the checks of
+// the name give the same result again.
+const HostFiles::Place& HostFiles::resolve(const std::string& name, NameUse use) {
+    for (const Resolved& r : resolved_)
+        if (r.valid && r.use == use && r.name == name)
+            return r.place;
+    Place place = resolve_anew(name, use);
+    Resolved& r = resolved_[next_resolved_++ % resolved_.size()];
+    r.valid = true;
+    r.name = name;
+    r.use = use;
+    r.place = std::move(place);
+    return r.place;
+}
+
+HostFiles::Place HostFiles::resolve_anew(const std::string& name, NameUse use) {
     DosName dn = check_dos_name(name, use, dos_cwd_length());
     std::string dir = dn.rooted ? root_ : cwd_;
     if (dir.empty())
@@ -180,16 +234,17 @@ HostFiles::Place HostFiles::resolve(const std::string& name, NameUse use) {
     const std::string& leaf = dn.parts.back();
     if (leaf == "." || leaf == "..")
         throw Failure(use == NameUse::Open ? 75 : 53);
-    return Place{dir, leaf};
+    return Place{dir, leaf, dos_upper(leaf)};
 }
 
 // Runs attempt on the host spelling of an existing entry: the one this run's
 // scan of the directory knows, else the name as spelled, else (first miss in
 // this directory) what one scan of the directory finds. attempt returns false
 // when the host says the name does not exist.
-bool HostFiles::with_existing(const Place& place, const Attempt& attempt, std::string* found) {
+template <typename Attempt>
+bool HostFiles::with_existing(const Place& place, Attempt&& attempt, std::string* found) {
     auto scanned = listings_.find(place.dir);
-    std::string upper = dos_upper(place.spelled);
+    const std::string& upper = place.upper;
     if (scanned != listings_.end()) {
         auto hit = scanned->second.find(upper);
         if (hit != scanned->second.end()) {
@@ -220,32 +275,42 @@ bool HostFiles::with_existing(const Place& place, const Attempt& attempt, std::s
 
 void HostFiles::forget(const std::string& dir, const std::string& host_name,
                        const struct stat* removed) {
+    std::string upper = dos_upper(host_name);
     auto scanned = listings_.find(dir);
     if (scanned != listings_.end())
-        scanned->second.erase(dos_upper(host_name));
-    Gone& gone = deleted_[key(dir, host_name)];
+        scanned->second.erase(upper);
+    Gone& gone = deleted_[key_of(dir, upper)];
+    gone.active = true;
     gone.host_name = host_name;
     gone.removed = removed != nullptr;
     if (removed != nullptr)
         gone.st = *removed;
 }
 
+// The entry of a file deleted earlier is kept, marked done with, so that
+// the file deleted and created anew for every message costs no allocation.
 void HostFiles::learn(const std::string& dir, const std::string& host_name) {
+    std::string upper = dos_upper(host_name);
     auto scanned = listings_.find(dir);
     if (scanned != listings_.end())
-        scanned->second[dos_upper(host_name)] = host_name;
-    deleted_.erase(key(dir, host_name));
+        scanned->second[upper] = host_name;
+    auto old = deleted_.find(key_of(dir, upper));
+    if (old != deleted_.end())
+        old->second.active = false;
 }
 
-// Whether this run's scan of the directory says no entry of the name exists.
+// Whether no entry of the name exists, as far as this run knows: its scan of
+// the directory does not hold it, or it deleted the file itself.
 bool HostFiles::known_absent(const Place& place) const {
     auto scanned = listings_.find(place.dir);
-    return scanned != listings_.end() && !scanned->second.contains(dos_upper(place.spelled));
+    if (scanned != listings_.end())
+        return !scanned->second.contains(place.upper);
+    return gone(place) != nullptr;
 }
 
 const HostFiles::Gone* HostFiles::gone(const Place& place) const {
-    auto old = deleted_.find(key(place.dir, place.spelled));
-    return old != deleted_.end() ? &old->second : nullptr;
+    auto old = deleted_.find(key_of(place.dir, place.upper));
+    return old != deleted_.end() && old->second.active ? &old->second : nullptr;
 }
 
 std::string HostFiles::new_spelling(const Place& place) const {
@@ -256,12 +321,16 @@ std::string HostFiles::new_spelling(const Place& place) const {
 // A file to replace or delete must not be open on one of our handles and
 // must not carry the read-only attribute (owner-write bit clear, for root too).
 void HostFiles::check_may_replace(const struct stat& st) {
-    for (auto& [handle, o] : open_) {
+    for (HostHandle& o : slots_) {
+        if (!o.in_use())
+            continue;
         if (!o.identity_known) {
             struct stat open_st {};
-            if (fstat(o.fd, &open_st) != 0)
+            if (fstat(o.fd(), &open_st) != 0)
                 fail_errno(errno);
-            o = Open{o.fd, true, open_st.st_dev, open_st.st_ino};
+            o.identity_known = true;
+            o.dev = open_st.st_dev;
+            o.ino = open_st.st_ino;
         }
         if (o.dev == st.st_dev && o.ino == st.st_ino)
             throw Failure(55);
@@ -277,7 +346,7 @@ bool HostFiles::lstat_existing(const Place& place, struct stat* st, std::string*
     return with_existing(
         place,
         [&](const std::string& host_name) {
-            if (lstat(join(place.dir, host_name).c_str(), st) == 0)
+            if (lstat(path_of(place.dir, host_name), st) == 0)
                 return true;
             if (errno == ENOENT)
                 return false;
@@ -287,13 +356,14 @@ bool HostFiles::lstat_existing(const Place& place, struct stat* st, std::string*
 }
 
 int HostFiles::open_read(const std::string& name) {
-    Place place = resolve(name, NameUse::Open);
+    before_operation();
+    const Place& place = resolve(name, NameUse::Open);
     int fd = -1;
     std::string found;
     bool opened = with_existing(
         place,
         [&](const std::string& host_name) {
-            fd = ::open(join(place.dir, host_name).c_str(), O_RDONLY | kOpenFlags);
+            fd = ::open(path_of(place.dir, host_name), O_RDONLY | kOpenFlags);
             if (fd >= 0)
                 return true;
             if (errno == ENOENT)
@@ -305,32 +375,38 @@ int HostFiles::open_read(const std::string& name) {
         throw Failure(53);
     struct stat st {};
     checked_regular(fd, &st);
-    int handle = next_handle_++;
-    open_[handle] = Open{fd, true, st.st_dev, st.st_ino};
+    int handle = start_handle(fd);
+    HostHandle& slot = slot_of(handle);
+    slot.identity_known = true;
+    slot.dev = st.st_dev;
+    slot.ino = st.st_ino;
     return handle;
 }
 
 int HostFiles::open_write(const std::string& name) {
-    Place place = resolve(name, NameUse::Open);
+    before_operation();
+    const Place& place = resolve(name, NameUse::Open);
+    written_.note(place.dir);
     std::string found;
     int fd = -1;
     auto open_existing = [&](const std::string& host_name) {
-        fd = ::open(join(place.dir, host_name).c_str(), O_WRONLY | kOpenFlags);
+        fd = ::open(path_of(place.dir, host_name), O_WRONLY | kOpenFlags);
         if (fd >= 0)
             return true;
         if (errno == ENOENT)
             return false;
         fail_errno(errno);
     };
-    // A name that this run's scan of the directory does not hold is created
-    // at once. O_EXCL never follows a link and never empties a file that
-    // appeared meanwhile; such a file is then opened like any existing one.
+    // A name that this run knows to be absent (its scan of the directory does
+    // not hold it, or it deleted the file) is created at once. O_EXCL never
+    // follows a link and never empties a file that appeared meanwhile; such a
+    // file is then opened like any existing one.
     bool existing = !known_absent(place) && with_existing(place, open_existing, &found);
     if (!existing) {
         found = new_spelling(place);
         const Gone* old = gone(place);
         mode_t mode = old != nullptr && old->removed ? (old->st.st_mode & 0777) : 0666;
-        fd = ::open(join(place.dir, found).c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, mode);
+        fd = ::open(path_of(place.dir, found), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, mode);
         if (fd < 0 && errno != EEXIST)
             fail_create(errno);
         if (fd >= 0 && old != nullptr && old->removed)
@@ -355,83 +431,129 @@ int HostFiles::open_write(const std::string& name) {
         }
     }
     learn(place.dir, found);
-    written_files_.insert(join(place.dir, found));
-    written_dirs_.insert(place.dir);
+    return start_handle(fd); // its identity is looked up when a comparison needs it
+}
+
+int HostFiles::start_handle(int fd) {
+    HostHandle* slot = nullptr;
+    for (HostHandle& s : slots_)
+        if (s.fd() < 0)
+            slot = &s;
+    if (slot == nullptr)
+        slot = &slots_.emplace_back();
     int handle = next_handle_++;
-    open_[handle] = Open{fd}; // its identity is looked up when a comparison needs it
+    slot->start(handle, fd, gather_);
     return handle;
 }
 
+HostHandle& HostFiles::slot_of(int handle) {
+    for (HostHandle& s : slots_)
+        if (s.in_use() && s.handle() == handle)
+            return s;
+    throw Failure(52);
+}
+
+// A chunk owed by a file the program has let go of is written before the
+// next operation, as the program would have written it when closing.
+void HostFiles::settle_owed() {
+    owing_ = false;
+    for (HostHandle& s : slots_)
+        if (!s.in_use() && s.owes_chunk())
+            s.settle();
+}
+
+// Chunks gathered for other files go out before an operation that could
+// fail on its own, so that failures come in the order of the steps.
+void HostFiles::write_gathered_except(const HostHandle* self) {
+    for (HostHandle& s : slots_)
+        if (s.in_use() && &s != self && s.has_gathered())
+            s.write_gathered(false);
+}
+
+void HostFiles::before_operation(const HostHandle* self) {
+    if (owing_)
+        settle_owed();
+    write_gathered_except(self);
+}
+
 std::size_t HostFiles::read(int handle, char* buffer, std::size_t size) {
-    auto it = open_.find(handle);
-    if (it == open_.end())
-        throw Failure(52);
-    while (true) {
-        ssize_t n = ::read(it->second.fd, buffer, size);
-        if (n >= 0)
-            return static_cast<std::size_t>(n);
-        if (errno != EINTR)
-            fail_errno(errno);
-    }
+    HostHandle& slot = slot_of(handle);
+    if (owing_)
+        settle_owed();
+    if (slot.reads_physically())
+        write_gathered_except(&slot);
+    return slot.read(buffer, size);
 }
 
 void HostFiles::write(int handle, const char* buffer, std::size_t size) {
-    auto it = open_.find(handle);
-    if (it == open_.end())
-        throw Failure(52);
-    while (size > 0) {
-        ssize_t n = ::write(it->second.fd, buffer, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            fail_errno(errno);
-        if (n == 0)
-            throw Failure(61);
-        buffer += n;
-        size -= static_cast<std::size_t>(n);
-    }
+    HostHandle& slot = slot_of(handle);
+    before_operation(&slot);
+    slot.write(buffer, size, current_statement);
 }
 
+// The handle is released whatever fails; the first failure is reported,
+// at the statement it belongs to.
 void HostFiles::close(int handle) {
-    auto it = open_.find(handle);
-    if (it == open_.end())
-        throw Failure(52);
-    int fd = it->second.fd;
-    open_.erase(it);
-    if (::close(fd) != 0 && errno != EINTR)
-        fail_errno(errno);
+    HostHandle& slot = slot_of(handle);
+    int failure = 0;
+    unsigned statement = current_statement;
+    auto step = [&](auto&& what) {
+        try {
+            what();
+        } catch (const Failure& f) {
+            if (failure == 0) {
+                failure = f.number();
+                statement = current_statement;
+            }
+        }
+    };
+    step([&] { before_operation(&slot); });
+    step([&] {
+        if (slot.has_gathered())
+            slot.write_gathered(true);
+    });
+    if (slot.owes_chunk()) {
+        slot.released_owing();
+        owing_ = true;
+    } else if (int closing = slot.close_descriptor(); failure == 0) {
+        failure = closing;
+    }
+    current_statement = statement;
+    if (failure != 0)
+        throw Failure(failure);
 }
 
 // A symbolic link is removed itself, whatever it points to; of other files
 // only regular ones are deleted.
 void HostFiles::remove(const std::string& name) {
-    Place place;
+    before_operation();
+    const Place* resolved = nullptr;
     try {
-        place = resolve(name, NameUse::Delete);
+        resolved = &resolve(name, NameUse::Delete);
     } catch (const Failure& f) {
         // A file to delete in a directory that does not exist is simply not there.
         throw Failure(f.number() == 76 ? 53 : f.number());
     }
+    const Place& place = *resolved;
     std::string found;
     struct stat existing {};
     if (!lstat_existing(place, &existing, &found))
         throw Failure(53);
-    std::string path = join(place.dir, found);
     bool link = S_ISLNK(existing.st_mode);
     if (!link) {
         check_regular(existing);
         check_may_replace(existing);
     }
-    if (unlink(path.c_str()) != 0)
+    written_.note(place.dir);
+    if (unlink(path_of(place.dir, found)) != 0)
         fail_errno(errno);
     forget(place.dir, found, link ? nullptr : &existing);
-    written_files_.erase(path);
-    written_dirs_.insert(place.dir);
 }
 
 void HostFiles::rename(const std::string& from, const std::string& to) {
+    before_operation();
     Place source = resolve(from, NameUse::Open);
-    Place target = resolve(to, NameUse::Open);
+    const Place& target = resolve(to, NameUse::Open);
     std::string source_name;
     struct stat st {};
     if (!lstat_existing(source, &st, &source_name))
@@ -445,6 +567,8 @@ void HostFiles::rename(const std::string& from, const std::string& to) {
     std::string source_path = join(source.dir, source_name);
     target_name = new_spelling(target);
     std::string target_path = join(target.dir, target_name);
+    written_.note(source.dir);
+    written_.note(target.dir);
     // link + unlink: never replaces a file that appeared meanwhile.
     if (link(source_path.c_str(), target_path.c_str()) != 0)
         throw Failure(errno == EEXIST ? 58 : failure_for_errno(errno));
@@ -455,37 +579,13 @@ void HostFiles::rename(const std::string& from, const std::string& to) {
     }
     forget(source.dir, source_name, nullptr);
     learn(target.dir, target_name);
-    written_files_.erase(source_path);
-    written_files_.insert(target_path);
-    written_dirs_.insert(source.dir);
-    written_dirs_.insert(target.dir);
 }
 
-// Only what this run wrote goes out to the disk, never the whole machine.
+// Only the file systems this run wrote to go out to the disk, never the
+// whole machine.
 void HostFiles::write_out() {
-    std::set<std::string> files;
-    std::set<std::string> dirs;
-    files.swap(written_files_);
-    dirs.swap(written_dirs_);
-    int first_error = 0;
-    auto sync_path = [&](const std::string& path, int flags) {
-        // Whatever took the place of a file we wrote is not ours to open.
-        int fd = ::open(path.c_str(), flags | kOpenFlags);
-        if (fd < 0) {
-            if (errno != ENOENT && errno != ELOOP && first_error == 0)
-                first_error = errno;
-            return;
-        }
-        if (fsync(fd) != 0 && errno != EINVAL && first_error == 0)
-            first_error = errno;
-        ::close(fd);
-    };
-    for (const auto& f : files)
-        sync_path(f, O_RDONLY);
-    for (const auto& d : dirs)
-        sync_path(d, O_RDONLY | O_DIRECTORY);
-    if (first_error != 0)
-        fail_errno(first_error);
+    before_operation();
+    written_.write_out();
 }
 
 std::string HostFiles::host_path(const std::string& name, NameUse use) {

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <sys/types.h>
+#include <vector>
+
+namespace dos {
+
+// One open host file and what stands between the program's 512-byte buffers
+// and the system.
+//
+// Reads come from a read-ahead of 64 KiB: a physical read is made only where
+// a reader of 512 bytes at a time would make one, at the same offset, so a
+// bad place in the file fails the same read. A failed read is not tried
+// again in smaller pieces.
+//
+// Full 512-byte chunks are kept, each with the statement that handed it
+// over, and written together when HostFiles says so; a shorter piece is
+// written at once with what is kept. A write that fails is reported at the
+// statement of the chunk where it stopped, as if that chunk had failed when
+// it was handed over. A program whose chunk failed that way still holds it in
+// its buffer and writes it once more when it closes the file: the handle
+// keeps that chunk and writes it in place of what the program hands over
+// then (or, when the program closed the file at once, at the next file
+// operation).
+class HostHandle {
+  public:
+    static constexpr std::size_t kChunk = 512;
+    static constexpr std::size_t kReadAhead = 64 * 1024;
+    static constexpr std::size_t kMostGathered = 64 * 1024;
+
+    // Takes over an open descriptor; with gather false every read and write
+    // is one system call. Buffers of an earlier use are kept for this one.
+    void start(int handle, int fd, bool gather);
+    // Closes the descriptor; the failure number of a failing close, or 0.
+    int close_descriptor();
+
+    int handle() const { return handle_; }
+    int fd() const { return fd_; }
+    bool in_use() const { return handle_ != 0; }
+
+    // Whether the next read goes to the system (and so must come after any
+    // write handed over earlier).
+    bool reads_physically() const { return !gather_ || ahead_pos_ == ahead_len_; }
+    std::size_t read(char* buffer, std::size_t size);
+
+    void write(const char* data, std::size_t size, unsigned statement);
+    bool has_gathered() const { return !gathered_.empty(); }
+    // Writes what was gathered. last_is_callers: the last chunk belongs to
+    // the call being made (this write, or the write the program closed the
+    // file with), which the program does not hold again after a failure.
+    void write_gathered(bool last_is_callers);
+
+    // The program has let go of the handle while it still held a chunk that
+    // failed: that chunk is written at the next file operation.
+    bool owes_chunk() const { return owes_chunk_; }
+    void released_owing() { handle_ = 0; }
+    // Writes the owed chunk and closes; throws its failure.
+    void settle();
+
+    // Identity of the open file, looked up when a comparison first needs it.
+    bool identity_known = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+
+  private:
+    void write_all(const char* data, std::size_t size);
+    [[noreturn]] void gathered_failed(std::size_t stored, int failure, bool last_is_callers);
+
+    int handle_ = 0;
+    int fd_ = -1;
+    bool gather_ = true;
+    std::vector<char> ahead_;
+    std::size_t ahead_pos_ = 0;
+    std::size_t ahead_len_ = 0;
+    std::vector<char> gathered_;
+    std::vector<unsigned> statements_; // one per chunk gathered
+    bool owes_chunk_ = false;
+    std::array<char, kChunk> owed_{};
+};
+
+} // namespace dos

@@ -1,0 +1,145 @@
+#include "dos/host_handle.h"
+
+#include "dos/failure.h"
+#include "dos/host_errors.h"
+#include "dos/statement.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace dos {
+
+namespace {
+
+std::size_t read_physically(int fd, char* buffer, std::size_t size) {
+    while (true) {
+        ssize_t n = ::read(fd, buffer, size);
+        if (n >= 0)
+            return static_cast<std::size_t>(n);
+        if (errno != EINTR)
+            throw Failure(failure_for_errno(errno));
+    }
+}
+
+} // namespace
+
+void HostHandle::start(int handle, int fd, bool gather) {
+    handle_ = handle;
+    fd_ = fd;
+    gather_ = gather;
+    ahead_pos_ = 0;
+    ahead_len_ = 0;
+    gathered_.clear();
+    statements_.clear();
+    owes_chunk_ = false;
+    identity_known = false;
+    dev = 0;
+    ino = 0;
+}
+
+int HostHandle::close_descriptor() {
+    int fd = fd_;
+    fd_ = -1;
+    handle_ = 0;
+    if (::close(fd) != 0 && errno != EINTR)
+        return failure_for_errno(errno);
+    return 0;
+}
+
+std::size_t HostHandle::read(char* buffer, std::size_t size) {
+    if (!gather_)
+        return read_physically(fd_, buffer, size);
+    if (ahead_pos_ == ahead_len_) {
+        if (ahead_.size() < kReadAhead)
+            ahead_.resize(kReadAhead);
+        ahead_len_ = read_physically(fd_, ahead_.data(), kReadAhead);
+        ahead_pos_ = 0;
+    }
+    std::size_t n = std::min(size, ahead_len_ - ahead_pos_);
+    std::memcpy(buffer, ahead_.data() + ahead_pos_, n);
+    ahead_pos_ += n;
+    return n;
+}
+
+void HostHandle::write_all(const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd_, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw Failure(failure_for_errno(errno));
+        if (n == 0)
+            throw Failure(61);
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+void HostHandle::write(const char* data, std::size_t size, unsigned statement) {
+    if (owes_chunk_) {
+        // The program writes out its buffer once more, which holds the chunk that failed.
+        owes_chunk_ = false;
+        write_all(owed_.data(), kChunk);
+        return;
+    }
+    if (!gather_) {
+        write_all(data, size);
+        return;
+    }
+    if (gathered_.capacity() < kMostGathered + kChunk)
+        gathered_.reserve(kMostGathered + kChunk);
+    gathered_.insert(gathered_.end(), data, data + size);
+    statements_.push_back(statement);
+    if (size != kChunk || gathered_.size() >= kMostGathered)
+        write_gathered(true);
+}
+
+void HostHandle::write_gathered(bool last_is_callers) {
+    std::size_t stored = 0;
+    while (stored < gathered_.size()) {
+        ssize_t n = ::write(fd_, gathered_.data() + stored, gathered_.size() - stored);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            gathered_failed(stored, n < 0 ? failure_for_errno(errno) : 61, last_is_callers);
+        stored += static_cast<std::size_t>(n);
+    }
+    gathered_.clear();
+    statements_.clear();
+}
+
+// The chunk where the write stopped failed at the statement that handed it
+// over. The program still holds it unless it was the last one of the call
+// being made (the write that fails now, or the one it closed the file with).
+void HostHandle::gathered_failed(std::size_t stored, int failure, bool last_is_callers) {
+    std::size_t chunk = stored / kChunk;
+    current_statement = statements_[chunk];
+    bool last = chunk + 1 == statements_.size();
+    bool full = (chunk + 1) * kChunk <= gathered_.size();
+    if (full && !(last && last_is_callers)) {
+        owes_chunk_ = true;
+        std::memcpy(owed_.data(), gathered_.data() + chunk * kChunk, kChunk);
+    }
+    gathered_.clear();
+    statements_.clear();
+    throw Failure(failure);
+}
+
+void HostHandle::settle() {
+    owes_chunk_ = false;
+    int failure = 0;
+    try {
+        write_all(owed_.data(), kChunk);
+    } catch (const Failure& f) {
+        failure = f.number();
+    }
+    int closing = close_descriptor();
+    if (failure == 0)
+        failure = closing;
+    if (failure != 0)
+        throw Failure(failure);
+}
+
+} // namespace dos

@@ -1,0 +1,7 @@
+#include "dos/statement.h"
+
+namespace dos {
+
+unsigned current_statement = 0;
+
+} // namespace dos

@@ -1,0 +1,258 @@
+// Writes gathered by the host file layer fail where 512-byte writes would:
+// the built program is run under real kernel failures (a file-size limit, or
+// a failure injected by strace into one write) once as it is and once with
+// every read and write a system call of its own (ZEBSTRIP_UNBUFFERED=1), and
+// the screens and the trees left behind must be the same.
+
+#include "test_drive.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using zebtest::crlf;
+using zebtest::TestDrive;
+
+std::vector<std::string> message(int lines, const std::string& first) {
+    std::vector<std::string> all{first, "R:921203/1200z @:N0CALL #:1",
+                                 "R:921203/1100z @:W6XYZ #:77"};
+    for (int i = 0; i < lines; ++i)
+        all.push_back("Line " + std::to_string(i) + " of a bulletin that runs over many buffers.");
+    all.push_back("R:921203/1000z @:LATE #:5");
+    all.push_back("73");
+    return all;
+}
+
+// A message whose data end at a Ctrl-Z, so that it is never read to its
+// physical end and its chunks go out only when the work file is closed; its
+// rewritten text is a whole number of buffers, so that the last one is
+// written by the close itself.
+std::string ends_at_ctrl_z(int lines) {
+    std::vector<std::string> all = message(lines, "SB ALL @ WW");
+    std::size_t kept = crlf(all).size() - std::string("R:921203/1200z @:N0CALL #:1\r\n").size() -
+                       std::string("R:921203/1000z @:LATE #:5\r\n").size();
+    all.back() += std::string((512 - kept % 512) % 512, '3');
+    return crlf(all) + "\x1a" + "not data\r\n";
+}
+
+// Messages 1, 2, ... in mail1, mail2, ..., all named in the list file.
+struct Drive {
+    std::vector<std::string> messages;
+    void fill(TestDrive& d) const {
+        std::vector<std::string> list;
+        for (std::size_t i = 0; i < messages.size(); ++i) {
+            std::string n = std::to_string(i + 1);
+            d.put("zeb/mail/mail" + n + "/M_00000" + n + ".MES", messages[i]);
+            list.push_back("R:921203/1200z @:N0CALL #:" + n);
+        }
+        d.put("LIST.TXT", crlf(list));
+    }
+};
+
+// Its first line fills buffers; read to its physical end.
+const std::string kLongFirstLine = crlf(message(90, std::string(1100, 'F')));
+
+struct Outcome {
+    int status = -1;
+    std::string screen;
+    std::map<std::string, std::string> tree;
+};
+
+struct HowToRun {
+    bool unbuffered = false;
+    rlim_t file_size_limit = RLIM_INFINITY;
+    std::vector<std::string> strace; // strace arguments before the program, or none
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs the built zebstrip on a fresh drive and returns what it showed and left.
+Outcome run(const Drive& drive, const HowToRun& how) {
+    TestDrive d;
+    drive.fill(d);
+    std::string out = d.root().string() + ".out";
+    pid_t pid = fork();
+    if (pid == 0) {
+        int fin = open("/dev/null", O_RDONLY);
+        int fout = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fin, 0);
+        dup2(fout, 1);
+        if (chdir(d.root().c_str()) != 0)
+            _exit(126);
+        setenv("ZEBSTRIP_DRIVE", d.root().c_str(), 1);
+        if (how.unbuffered)
+            setenv("ZEBSTRIP_UNBUFFERED", "1", 1);
+        else
+            unsetenv("ZEBSTRIP_UNBUFFERED");
+        // Over the limit a write fails instead of ending the process.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{how.file_size_limit, how.file_size_limit};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(125);
+        std::vector<std::string> args = how.strace;
+        if (!args.empty())
+            args.insert(args.begin(), "strace");
+        args.insert(args.end(), {ZEBSTRIP_EXE, "/C:N0CALL", "/F:\\LIST.TXT"});
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Outcome o;
+    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    o.screen = slurp(out);
+    unlink(out.c_str());
+    o.tree = d.snapshot();
+    return o;
+}
+
+// The failures a screen shows, as "number statement", in order.
+std::vector<std::string> failures_shown(const std::string& screen) {
+    static const std::regex item(R"( (\d+) +(1\d{4}) \r\n)");
+    std::vector<std::string> found;
+    for (std::sregex_iterator it(screen.begin(), screen.end(), item), end; it != end; ++it)
+        found.push_back((*it)[1].str() + " " + (*it)[2].str());
+    return found;
+}
+
+std::string describe(const Outcome& o) {
+    std::string text = "status " + std::to_string(o.status) + ", screen:\n" + o.screen + "\nfiles:";
+    for (const auto& [path, bytes] : o.tree)
+        text += " " + path + " (" + std::to_string(bytes.size()) + ")";
+    return text;
+}
+
+void expect_same(const Outcome& gathered, const Outcome& unbuffered) {
+    EXPECT_EQ(gathered.status, unbuffered.status);
+    EXPECT_EQ(gathered.screen, unbuffered.screen);
+    EXPECT_TRUE(gathered.tree == unbuffered.tree)
+        << "gathered: " << describe(gathered) << "\nunbuffered: " << describe(unbuffered);
+}
+
+TEST(GatheredWrites, FileSizeLimitAtEveryBufferFailsAtTheSameStatements) {
+    std::set<std::string> seen;
+    for (const Drive& drive : {Drive{{kLongFirstLine}}, Drive{{ends_at_ctrl_z(70)}}}) {
+        for (rlim_t limit = 512; limit <= drive.messages[0].size() + 1024; limit += 512) {
+            SCOPED_TRACE("file size limit " + std::to_string(limit));
+            Outcome unbuffered = run(drive, HowToRun{true, limit, {}});
+            Outcome gathered = run(drive, HowToRun{false, limit, {}});
+            expect_same(gathered, unbuffered);
+            std::vector<std::string> shown = failures_shown(unbuffered.screen);
+            seen.insert(shown.empty() ? "none"
+                                      : shown[0] + (shown.size() > 1 ? " then " + shown[1] : ""));
+        }
+    }
+    // The limits reach the first line, lines in the middle, the close of the
+    // work file; the buffer held at the failure is written once more by the
+    // clean-up and fails again there, unless the close itself wrote it.
+    for (const char* f : {"57 10956 then 57 11250", "57 11020 then 57 11250", "57 11080", "none"})
+        EXPECT_TRUE(seen.count(f)) << f;
+}
+
+// Whether strace can trace a child here (ptrace may not be permitted).
+bool strace_works() {
+    return std::system("strace -f -qq -e trace=none -o /dev/null true >/dev/null 2>&1") == 0;
+}
+
+// For every write system call of a run in order: which file it wrote (its
+// path below the drive, and how many times that file was opened for writing
+// before) and the 512-byte chunk it began at; "" for the screen's writes.
+std::vector<std::string> write_places(const Drive& drive, bool unbuffered) {
+    std::string log = "/tmp/zebstrip-writes-" + std::to_string(getpid()) + ".log";
+    run(drive,
+        HowToRun{unbuffered, RLIM_INFINITY, {"-qq", "-y", "-e", "trace=openat,write", "-o", log}});
+    static const std::regex opened(
+        R"(^openat\(.*O_WRONLY.*\) = \d+<.*/zebstrip-test-[^/]+/(.*)>$)");
+    static const std::regex wrote(R"(^write\((\d+)<(.*)>, .*\) = (-?\d+))");
+    std::map<std::string, int> opens;                // path -> times opened for writing
+    std::map<int, std::pair<std::string, long>> fds; // fd -> (file, offset)
+    std::vector<std::string> places;
+    std::istringstream in(slurp(log));
+    unlink(log.c_str());
+    std::string line;
+    std::smatch m;
+    while (std::getline(in, line)) {
+        if (std::regex_match(line, m, opened)) {
+            std::string file = m[1].str() + "#" + std::to_string(opens[m[1].str()]++);
+            int fd = std::stoi(line.substr(line.rfind(" = ") + 3));
+            fds[fd] = {file, 0};
+        } else if (std::regex_search(line, m, wrote)) {
+            int fd = std::stoi(m[1].str());
+            auto it = fds.find(fd);
+            if (it == fds.end() || m[2].str().find("/zebstrip-test-") == std::string::npos) {
+                places.push_back("");
+                continue;
+            }
+            places.push_back(it->second.first + "@" + std::to_string(it->second.second / 512));
+            it->second.second += std::stol(m[3].str());
+        }
+    }
+    return places;
+}
+
+TEST(GatheredWrites, InjectedWriteFailuresShowAsWithOneWriteABuffer) {
+    if (!strace_works())
+        GTEST_SKIP() << "strace cannot trace a child here (not installed, or ptrace not permitted)";
+    Drive drive{{kLongFirstLine, ends_at_ctrl_z(60)}};
+    std::vector<std::string> gathered_places = write_places(drive, false);
+    std::vector<std::string> unbuffered_places = write_places(drive, true);
+    ASSERT_LT(gathered_places.size(), unbuffered_places.size());
+    int compared = 0;
+    std::set<std::string> seen;
+    for (std::size_t n = 0; n < gathered_places.size(); ++n) {
+        const std::string& place = gathered_places[n];
+        if (place.empty())
+            continue;
+        std::size_t m = 0;
+        while (m < unbuffered_places.size() && unbuffered_places[m] != place)
+            ++m;
+        ASSERT_LT(m, unbuffered_places.size()) << "no 512-byte write begins at " << place;
+        for (const char* error : {"ENOSPC", "EIO"}) {
+            SCOPED_TRACE(std::string(error) + " at " + place);
+            auto inject = [&](std::size_t index) {
+                return std::vector<std::string>{"-qq",
+                                                "-o",
+                                                "/dev/null",
+                                                "-e",
+                                                "trace=write",
+                                                "-e",
+                                                "inject=write:error=" + std::string(error) +
+                                                    ":when=" + std::to_string(index + 1)};
+            };
+            Outcome gathered = run(drive, HowToRun{false, RLIM_INFINITY, inject(n)});
+            Outcome unbuffered = run(drive, HowToRun{true, RLIM_INFINITY, inject(m)});
+            expect_same(gathered, unbuffered);
+            for (const std::string& f : failures_shown(unbuffered.screen))
+                seen.insert(f);
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 8);
+    // Failures in the middle of the work file, at its close and in the copy back.
+    for (const char* f : {"61 11080", "57 11080", "61 11170", "61 11200"})
+        EXPECT_TRUE(seen.count(f)) << f;
+}
+
+} // namespace
