@@ -1,4 +1,5 @@
-#pragma once
+#ifndef ZEBSTRIP_LINE_SCAN_H
+#define ZEBSTRIP_LINE_SCAN_H
 
 // The search that splits a buffer into lines: where the next CR or NUL is.
 
@@ -36,3 +37,5 @@ inline const char* find_cr_or_nul(const char* p, const char* end) {
 }
 
 } // namespace zeb
+
+#endif

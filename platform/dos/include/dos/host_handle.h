@@ -1,4 +1,5 @@
-#pragma once
+#ifndef DOS_HOST_HANDLE_H
+#define DOS_HOST_HANDLE_H
 
 #include <array>
 #include <cstddef>
@@ -81,3 +82,5 @@ class HostHandle {
 };
 
 } // namespace dos
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef DOS_STATEMENT_H
+#define DOS_STATEMENT_H
 
 namespace dos {
 
@@ -10,3 +11,5 @@ namespace dos {
 extern unsigned current_statement;
 
 } // namespace dos
+
+#endif

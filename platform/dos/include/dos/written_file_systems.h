@@ -1,4 +1,5 @@
-#pragma once
+#ifndef DOS_WRITTEN_FILE_SYSTEMS_H
+#define DOS_WRITTEN_FILE_SYSTEMS_H
 
 #include <string>
 #include <sys/types.h>
@@ -40,3 +41,5 @@ class WrittenFileSystems {
 };
 
 } // namespace dos
+
+#endif
