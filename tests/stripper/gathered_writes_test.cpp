@@ -102,8 +102,6 @@ Outcome run(const Drive& drive, const HowToRun& how) {
             setenv("ZEBSTRIP_UNBUFFERED", "1", 1);
         else
             unsetenv("ZEBSTRIP_UNBUFFERED");
-        // Over the limit a write fails instead of ending the process.
-        signal(SIGXFSZ, SIG_IGN);
         rlimit limit{how.file_size_limit, how.file_size_limit};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             _exit(125);

@@ -16,9 +16,11 @@ volatile std::sig_atomic_t pending = 0;
 
 // Signals whose default ends the program and that a user, a shell or a
 // supervisor sends. Faults of the program itself (SIGSEGV, SIGABRT, ...)
-// are not among them: they are never held back.
-constexpr int kBreakSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
-                                 SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPWR,  SIGIO,   SIGSTKFLT};
+// are not among them: they are never held back. Nor is SIGXFSZ: a write
+// over the file-size limit is a failed write like any other (EFBIG), which
+// the program reports and cleans up after.
+constexpr int kBreakSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,  SIGALRM,
+                                 SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR,  SIGIO,   SIGSTKFLT};
 
 void unblock(int sig) noexcept {
     sigset_t one;
@@ -81,6 +83,7 @@ void install_break_handling() {
         catch_signal(sig, on_break);
     catch_signal(SIGTSTP, on_stop);
     catch_signal(SIGCONT, on_continue);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void end_by_break(int sig) noexcept {
