@@ -190,7 +190,7 @@ records=$(($(stat -c %s "$sample") / 194))
 session ok 0 "$records" \
   "@$COUNT" Enter "@$MAIN" Alt+S "@$EXIT" Alt+O
 session two-deletions 0 $((records - 2)) \
-  "@$COUNT" Enter "@$MAIN" Home Down Down Alt+B PgDn Home End Alt+B Alt+S "@$EXIT" Alt+O
+  "@$COUNT" Enter "@$MAIN" Home Down Down Alt+B PgDn Ctrl+PgDn Home End Alt+B Alt+S "@$EXIT" Alt+O
 session no-grabar 0 none \
   "@$COUNT" Enter "@$MAIN" Home Alt+B Alt+S "@$EXIT" Alt+G
 session esc 0 none \
