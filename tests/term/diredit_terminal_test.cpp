@@ -173,7 +173,7 @@ TEST(TermDiredit, MouseSelectsARowForTheDetailsAndPagesByTheScrollBarTrack) {
     auto thumb_row = [&] {
         std::vector<std::string> lines = session.ScreenLines();
         for (size_t i = first_row; i < lines.size(); ++i)
-            if (lines[i].size() >= 80 && lines[i][79] == '#')
+            if (lines[i].ends_with("\xE2\x96\x88")) // the thumb, a full block
                 return static_cast<int>(i);
         return -1;
     };
@@ -211,6 +211,56 @@ TEST(TermDiredit, ErrorBoxEndRestoresTheTerminalWithStatusOne) {
                                              std::filesystem::canonical(dir).string() +
                                              "); nothing written\n");
     ExpectTerminalRestored(session);
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines)
+        all.append(line).append("\n");
+    return all;
+}
+
+// The exit dialog's double frame, its buttons and the scroll bar as each kind
+// of terminal draws them: line characters in UTF-8, the terminal's own line
+// set (shifted in with SO, as capture-pane shows it) in the C locale, and
+// ASCII where the terminal has no line set.
+TEST(TermDiredit, FramesButtonsAndScrollBarAsTheTerminalCanDrawThem) {
+    SKIP_WITHOUT_TMUX();
+    const struct {
+        const char* lang;
+        const char* term;
+        std::vector<std::string> shown;      // on the screen's text
+        std::vector<std::string> attributed; // on the screen with its attributes
+    } cases[] = {
+        {"C.UTF-8",
+         "xterm-256color",
+         {"\xE2\x95\x94[-]", "\xE2\x95\x9A\xE2\x95\x90\xE2\x95\x90", "\xE2\x95\x91",
+          "\xE2\x96\x91\n", "\xE2\x96\xB2\n", "\xE2\x96\xBC\n", "[\xC2\xA1 NO GRABAR !]",
+          "[ Cancelar ]"},
+         {}},
+        {"C", "xterm-256color", {"[! NO GRABAR !]"}, {"\x0el", "\x0ek", "\x0e" "a", "\x0emqq"}},
+        {"C", "xterm-r5", {"+[-]", "+---", "|", ".\n", "[! NO GRABAR !]"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " " + c.term);
+        TmuxSession session(80, 25);
+        std::string dir = MakeDirmesDir(100);
+        session.Start(dir,
+                      {std::string("LANG=") + c.lang, std::string("LC_ALL=") + c.lang,
+                       std::string("TERM=") + c.term},
+                      {DIREDIT_PATH});
+        ASSERT_NO_FATAL_FAILURE(PastTheCountBox(session));
+        session.Keys("M-s");
+        ASSERT_TRUE(session.WaitForText(kExitCaption)) << session.Screen();
+        for (const std::string& text : c.shown)
+            EXPECT_TRUE(session.WaitForText(text)) << text << "\n" << session.Screen();
+        for (const std::string& text : c.attributed)
+            EXPECT_TRUE(session.WaitForAttributedText(text))
+                << text << "\n"
+                << Joined(session.ScreenLinesWithAttributes());
+        session.Keys("Escape");
+        EXPECT_EQ(session.WaitForExit(), 0) << ReadFile(dir + "/stderr");
+    }
 }
 
 // A vt220 has no mouse in its description: no reports are asked for, and

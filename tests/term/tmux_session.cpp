@@ -117,6 +117,10 @@ std::vector<std::string> TmuxSession::ScreenLinesWithAttributes() {
     return SplitLines(Tmux("capture-pane -p -e -t t"));
 }
 
+bool TmuxSession::WaitForAttributedText(const std::string& text) {
+    return Poll([&] { return Tmux("capture-pane -p -e -t t").find(text) != std::string::npos; });
+}
+
 template <typename Check> bool TmuxSession::Poll(Check check) {
     auto until = std::chrono::steady_clock::now() + limit_;
     for (;;) {

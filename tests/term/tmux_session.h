@@ -39,6 +39,8 @@ class TmuxSession {
     // Waits until the pane shows `text` (true) or the limit passes (false).
     bool WaitForText(const std::string& text);
     bool WaitForTextGone(const std::string& text);
+    // Waits until the pane with its attributes (capture-pane -e) holds `text`.
+    bool WaitForAttributedText(const std::string& text);
     // Waits until the file at `path` holds `text`.
     bool WaitForFileText(const std::string& path, const std::string& text);
     // The exit status written by the pane's shell, or nothing within the limit.

@@ -54,6 +54,9 @@ class Backend {
     // the screen on a terminal smaller than the least screen laid out.
     virtual int shown_width() const { return width(); }
     virtual int shown_height() const { return height(); }
+    // True when the display draws the pixels of a desktop icon (CellShape::
+    // IconPixels, in colour); else an icon is drawn as a small labelled plate.
+    virtual bool shows_pixels() const { return false; }
     // Shows the grid; a back end may send only the cells that changed.
     virtual void present(const CellGrid& grid) = 0;
     // Waits for the next event.

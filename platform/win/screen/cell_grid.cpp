@@ -18,10 +18,10 @@ void CellGrid::clear(CellRole role) {
     cells_.assign(cells_.size(), Cell{' ', role});
 }
 
-void CellGrid::put(int col, int row, unsigned char ch, CellRole role) {
+void CellGrid::put(int col, int row, unsigned char ch, CellRole role, CellShape shape) {
     if (col < 0 || row < 0 || col >= width_ || row >= height_)
         return;
-    cells_[static_cast<std::size_t>(row) * width_ + col] = Cell{ch, role};
+    cells_[static_cast<std::size_t>(row) * width_ + col] = Cell{ch, role, shape};
 }
 
 void CellGrid::text(int col, int row, const std::string& cp1252, CellRole role, int max_width) {

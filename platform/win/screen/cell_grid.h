@@ -1,6 +1,9 @@
 // The one grid of character cells that every window paints into.  A cell holds
-// one code page 1252 byte and the role it plays on screen; back ends decide how
-// a role looks (colour, reverse video, underline).
+// one code page 1252 byte, the role it plays on screen and what it is a part
+// of (a frame's corner or edge, a button's edge, a scroll bar's thumb or
+// track, a desktop icon's picture); back ends decide how a role looks (colour,
+// reverse video, underline) and how a part is drawn (line-drawing characters,
+// or the byte itself, which is always a plain ASCII form of the part).
 #ifndef WIN16_CELL_GRID_H
 #define WIN16_CELL_GRID_H
 
@@ -30,10 +33,61 @@ enum class CellRole : std::uint8_t {
     InfoIcon,        // the mark of MB_ICONINFORMATION
 };
 
+enum class CellShape : std::uint8_t {
+    Text, // the byte as it is
+    // A window's or a modeless box's frame: one line.
+    FrameTopLeft,
+    FrameTopRight,
+    FrameBottomLeft,
+    FrameBottomRight,
+    FrameHorizontal,
+    FrameVertical,
+    // A modal dialog's or message box's thick frame: a double line.
+    ModalTopLeft,
+    ModalTopRight,
+    ModalBottomLeft,
+    ModalBottomRight,
+    ModalHorizontal,
+    ModalVertical,
+    // The edges of a push button's face: '[' and ']', '<' and '>' for the default one.
+    ButtonLeft,
+    ButtonRight,
+    // A scroll bar.
+    ScrollTrack,
+    ScrollThumb,
+    ScrollUp,
+    ScrollDown,
+    // Two pixels of a desktop icon, one above the other: the byte holds their
+    // colours (0-15, the upper in the high four bits).  Only for a back end
+    // that shows pixels.
+    IconPixels,
+};
+
 struct Cell {
     unsigned char ch = ' '; // code page 1252
     CellRole role = CellRole::Desktop;
+    CellShape shape = CellShape::Text;
     bool operator==(const Cell&) const = default;
+};
+
+// The 16 colours of an icon's pixels, in the order of the EGA palette.
+enum IconColour : unsigned char {
+    kIconBlack,
+    kIconBlue,
+    kIconGreen,
+    kIconCyan,
+    kIconRed,
+    kIconMagenta,
+    kIconBrown,
+    kIconLightGrey,
+    kIconDarkGrey,
+    kIconLightBlue,
+    kIconLightGreen,
+    kIconLightCyan,
+    kIconLightRed,
+    kIconLightMagenta,
+    kIconYellow,
+    kIconWhite,
 };
 
 class CellGrid {
@@ -46,7 +100,7 @@ class CellGrid {
     void clear(CellRole role = CellRole::Desktop);
 
     // Writes outside the grid are cut off.
-    void put(int col, int row, unsigned char ch, CellRole role);
+    void put(int col, int row, unsigned char ch, CellRole role, CellShape shape = CellShape::Text);
     void text(int col, int row, const std::string& cp1252, CellRole role, int max_width = -1);
     void fill(int col, int row, int width, int height, unsigned char ch, CellRole role);
     const Cell& at(int col, int row) const;

@@ -8,9 +8,12 @@ RoleStyle ColourStyle(CellRole role, int colours) {
     // Windows 3.0: bright white windows, light grey buttons and scroll bars, a
     // dark blue active caption and highlight.  With eight colours there is no
     // bright white background, so grey parts take cyan to stay apart.
+    // With 16 colours the grey is colour 7, which many palettes (xterm's among
+    // them) make nearly white: with 256 a grey of the colour cube stands apart.
     const bool bright = colours >= 16;
     const short white = bright ? 15 : COLOR_WHITE; // bright white where there is one
-    const short grey = bright ? COLOR_WHITE : COLOR_CYAN;
+    const short grey = colours >= 256 ? 250 : bright ? COLOR_WHITE : COLOR_CYAN;
+    const short dark_grey = colours >= 256 ? 244 : bright ? 8 : COLOR_BLACK;
     switch (role) {
     case CellRole::Desktop:
         return {COLOR_BLACK, COLOR_CYAN, false, false, false};
@@ -29,11 +32,13 @@ RoleStyle ColourStyle(CellRole role, int colours) {
     case CellRole::CaptionButton:
     case CellRole::Button:
     case CellRole::ScrollThumb:
+        // The thumb and the arrows in black on grey (the thumb a full block
+        // where the terminal has one), the track in dark grey dots on white.
         return {COLOR_BLACK, grey, false, false, false};
     case CellRole::ButtonFocus:
         return {white, COLOR_BLACK, true, false, false};
     case CellRole::ScrollBar:
-        return {bright ? short(8) : short(COLOR_BLACK), white, false, false, false};
+        return {dark_grey, white, false, false, false};
     case CellRole::StopIcon:
         return {white, COLOR_RED, true, false, false};
     }

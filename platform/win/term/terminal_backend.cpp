@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "cell_glyphs.h"
 #include "cp1252.h"
 #include "key_decoder.h"
 #include "resize_signal.h"
@@ -95,9 +96,15 @@ int EscDelay() {
 struct Shown {
     unsigned char ch = 0;
     std::uint8_t style = 0xFF; // 0xFF: not known, draw it
+    CellShape shape = CellShape::Text;
     bool operator==(const Shown&) const = default;
 };
 constexpr std::uint8_t kHotMark = 0x80;
+
+// Colour pairs: one a role from 1, one a role for mnemonic letters after
+// them, and the pairs of icon pixels from 64 on.
+constexpr int kFirstHotPair = 1 + kRoleCount;
+constexpr int kFirstPixelPair = 64;
 
 class TerminalBackend : public Backend {
   public:
@@ -133,7 +140,7 @@ class TerminalBackend : public Backend {
                 Shown want = Wanted(grid, col, row);
                 if (row == 0 && col >= notice_col && col - notice_col < notice_len)
                     want = {static_cast<unsigned char>(notice[col - notice_col]),
-                            static_cast<std::uint8_t>(CellRole::Caption)};
+                            static_cast<std::uint8_t>(CellRole::Caption), CellShape::Text};
                 Shown& have = shown_[static_cast<size_t>(row) * term_width_ + col];
                 if (have == want)
                     continue;
@@ -173,16 +180,27 @@ class TerminalBackend : public Backend {
 
   private:
     void SetUpLooks() {
-        bool colour =
-            has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS > kRoleCount;
+        colour_ = has_colors() && start_color() == OK && COLORS >= 8 &&
+                  COLOR_PAIRS > kFirstHotPair + kRoleCount;
+        // Where the terminal cannot underline in colour (the Linux console),
+        // a mnemonic letter is set apart by a colour of its own, in bold.
+        int barred = tigetnum(const_cast<char*>("ncv"));
+        bool underline_barred = colour_ && barred > 0 && (barred & 2) != 0;
+        hot_attrs_ = underline_barred ? A_BOLD : A_UNDERLINE;
         for (int r = 0; r < kRoleCount; ++r) {
             CellRole role = static_cast<CellRole>(r);
-            RoleStyle style = colour ? ColourStyle(role, COLORS) : MonochromeStyle(role);
+            RoleStyle style = colour_ ? ColourStyle(role, COLORS) : MonochromeStyle(role);
             attr_t attrs = A_NORMAL;
             short pair = 0;
-            if (colour) {
+            short hot_pair = 0;
+            if (colour_) {
                 pair = static_cast<short>(r + 1);
                 init_pair(pair, style.fg, style.bg);
+                hot_pair = pair;
+                if (underline_barred) {
+                    hot_pair = static_cast<short>(kFirstHotPair + r);
+                    init_pair(hot_pair, style.bg == COLOR_RED ? COLOR_YELLOW : COLOR_RED, style.bg);
+                }
             }
             if (style.bold)
                 attrs |= A_BOLD;
@@ -192,7 +210,20 @@ class TerminalBackend : public Backend {
                 attrs |= A_UNDERLINE;
             attrs_[r] = attrs;
             pairs_[r] = pair;
+            hot_pairs_[r] = hot_pair;
         }
+        line_drawing_ = Capability("acsc") != nullptr;
+        pixels_ = utf8_ && colour_ && COLORS >= 16 && COLOR_PAIRS >= kFirstPixelPair + 256;
+    }
+
+    // The colour pair of two icon pixels, made when first needed.
+    short PixelPair(unsigned char colours) {
+        short pair = static_cast<short>(kFirstPixelPair + colours);
+        if (!pixel_pairs_[colours]) {
+            init_pair(pair, colours >> 4, colours & 0x0F);
+            pixel_pairs_[colours] = true;
+        }
+        return pair;
     }
 
     static Shown Wanted(const CellGrid& grid, int col, int row) {
@@ -200,27 +231,48 @@ class TerminalBackend : public Backend {
             return {' ', static_cast<std::uint8_t>(CellRole::Desktop)};
         const Cell& cell = grid.at(col, row);
         if (cell.role != CellRole::MenuHot)
-            return {cell.ch, static_cast<std::uint8_t>(cell.role)};
+            return {cell.ch, static_cast<std::uint8_t>(cell.role), cell.shape};
         CellRole under = HotBackground(grid, col, row);
-        return {cell.ch, static_cast<std::uint8_t>(static_cast<std::uint8_t>(under) | kHotMark)};
+        return {cell.ch, static_cast<std::uint8_t>(static_cast<std::uint8_t>(under) | kHotMark),
+                cell.shape};
     }
 
     void Draw(int col, int row, const Shown& cell) {
         int role = cell.style & ~kHotMark;
         attr_t attrs = attrs_[role];
-        if (cell.style & kHotMark)
-            attrs |= A_UNDERLINE;
         short pair = pairs_[role];
+        if (cell.style & kHotMark) {
+            attrs |= hot_attrs_;
+            pair = hot_pairs_[role];
+        }
+        if (cell.shape == CellShape::IconPixels && pixels_) {
+            wchar_t text[2] = {static_cast<wchar_t>(UnicodeGlyph(cell.shape)), L'\0'};
+            cchar_t out;
+            setcchar(&out, text, A_NORMAL, PixelPair(cell.ch), nullptr);
+            mvwadd_wch(stdscr, row, col, &out);
+            return;
+        }
         if (utf8_) {
-            wchar_t text[2] = {static_cast<wchar_t>(Cp1252ToUnicode(cell.ch)), L'\0'};
+            char32_t glyph = UnicodeGlyph(cell.shape);
+            wchar_t text[2] = {static_cast<wchar_t>(glyph ? glyph : Cp1252ToUnicode(cell.ch)),
+                               L'\0'};
             cchar_t out;
             setcchar(&out, text, attrs, pair, nullptr);
             mvwadd_wch(stdscr, row, col, &out);
-        } else {
-            chtype out = static_cast<unsigned char>(Cp1252ToAscii(cell.ch));
-            mvwaddch(stdscr, row, col, out | attrs | COLOR_PAIR(pair));
+            return;
         }
+        chtype out = static_cast<unsigned char>(Cp1252ToAscii(cell.ch));
+        if (line_drawing_) {
+            if (chtype glyph = static_cast<chtype>(AlternateGlyph(cell.shape))) {
+                out = glyph;
+                if (IsModalFrame(cell.shape))
+                    attrs |= A_BOLD; // the set has no double line
+            }
+        }
+        mvwaddch(stdscr, row, col, out | attrs | COLOR_PAIR(pair));
     }
+
+    bool shows_pixels() const override { return pixels_; }
 
     std::string SmallTerminalNotice() const {
         if (term_width_ >= kMinimumWidth && term_height_ >= kMinimumHeight)
@@ -298,6 +350,12 @@ class TerminalBackend : public Backend {
     int term_height_ = 0;
     attr_t attrs_[kRoleCount] = {};
     short pairs_[kRoleCount] = {};
+    short hot_pairs_[kRoleCount] = {};
+    attr_t hot_attrs_ = A_UNDERLINE;
+    bool colour_ = false;
+    bool line_drawing_ = false;
+    bool pixels_ = false;
+    bool pixel_pairs_[256] = {};
     std::vector<Shown> shown_;
     std::deque<InputEvent> pending_;
 };

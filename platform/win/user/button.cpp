@@ -19,6 +19,21 @@ bool IsDefault(const Window& w) {
     return (w.style & 0x0F) == BS_DEFPUSHBUTTON;
 }
 
+// A cell of the parent's client area beside a button that no other control
+// covers.
+bool FreeCell(const Window& button, int col, int row) {
+    Window* parent = LookupWindow(button.parent);
+    if (!parent || !parent->client.contains(col, row))
+        return false;
+    for (HWND child : parent->children)
+        if (Window* c = LookupWindow(child);
+            c && c != &button && c->visible && c->rect.contains(col, row))
+            return false;
+    return true;
+}
+
+// A push button always shows its edges: inside its rectangle when the label
+// leaves room for them, else in the free cells of the dialog just beside it.
 void PaintButton(Canvas& parent_client, const Window& w, const Window&, CellRole) {
     Canvas canvas = parent_client.inside(w.rect);
     bool focused = User().focus == w.handle;
@@ -26,11 +41,25 @@ void PaintButton(Canvas& parent_client, const Window& w, const Window&, CellRole
     int row = w.rect.row + (w.rect.height - 1) / 2;
     int len = static_cast<int>(StripMnemonic(w.text, nullptr).size());
     canvas.fill(CellRect{w.rect.col, row, w.rect.width, 1}, ' ', role);
-    if (w.rect.width >= len + 2) {
-        canvas.put(w.rect.col, row, IsDefault(w) ? '<' : '[', role);
-        canvas.put(w.rect.col + w.rect.width - 1, row, IsDefault(w) ? '>' : ']', role);
+    int spare = w.rect.width - len;
+    int col = w.rect.col + std::max(spare / 2, 0);
+    if (spare >= 2) {
+        canvas.put(w.rect.col, row, IsDefault(w) ? '<' : '[', role, CellShape::ButtonLeft);
+        canvas.put(w.rect.col + w.rect.width - 1, row, IsDefault(w) ? '>' : ']', role,
+                   CellShape::ButtonRight);
+    } else {
+        // The label keeps every cell it needs; an edge that finds no room in
+        // the button goes beside it.
+        col = w.rect.col + std::max(spare, 0);
+        int left = col - 1;
+        int right = col + len;
+        bool room = (left >= w.rect.col || FreeCell(w, left, row)) &&
+                    (right < w.rect.col + w.rect.width || FreeCell(w, right, row));
+        if (room) {
+            parent_client.put(left, row, IsDefault(w) ? '<' : '[', role, CellShape::ButtonLeft);
+            parent_client.put(right, row, IsDefault(w) ? '>' : ']', role, CellShape::ButtonRight);
+        }
     }
-    int col = w.rect.col + std::max((w.rect.width - len) / 2, 0);
     Canvas inner = canvas.inside(CellRect{w.rect.col, row, w.rect.width, 1});
     Label(inner, col, row, w.text, role, CellRole::MenuHot);
 }

@@ -6,9 +6,9 @@
 
 namespace win16 {
 
-void Canvas::put(int col, int row, unsigned char ch, CellRole role) {
+void Canvas::put(int col, int row, unsigned char ch, CellRole role, CellShape shape) {
     if (clip_.contains(col, row))
-        grid_.put(col, row, ch, role);
+        grid_.put(col, row, ch, role, shape);
 }
 
 void Canvas::text(int col, int row, const std::string& s, CellRole role) {

@@ -12,7 +12,7 @@ namespace win16 {
 class Canvas {
   public:
     Canvas(CellGrid& grid, const CellRect& clip) : grid_(grid), clip_(clip) {}
-    void put(int col, int row, unsigned char ch, CellRole role);
+    void put(int col, int row, unsigned char ch, CellRole role, CellShape shape = CellShape::Text);
     void text(int col, int row, const std::string& s, CellRole role);
     void fill(const CellRect& r, unsigned char ch, CellRole role);
     // The same grid, cut further to a rectangle.

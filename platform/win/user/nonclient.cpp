@@ -5,6 +5,7 @@
 #include "user/canvas.h"
 #include "user/menu_bar.h"
 #include "user/scroll_bar.h"
+#include "user/user_state.h"
 
 namespace win16 {
 
@@ -81,21 +82,34 @@ void PaintCaption(Canvas& canvas, const Window& w, bool active) {
     canvas.text(col, c.row, title, role);
 }
 
-void PaintFrame(Canvas& canvas, const CellRect& r) {
+// One line for a window, a double line for a modal dialog or message box, so
+// that it stands out from what is behind it; the bytes are the ASCII form.
+void PaintFrame(Canvas& canvas, const CellRect& r, bool modal) {
+    using S = CellShape;
+    S horizontal = modal ? S::ModalHorizontal : S::FrameHorizontal;
+    S vertical = modal ? S::ModalVertical : S::FrameVertical;
     int right = r.col + r.width - 1;
     int bottom = r.row + r.height - 1;
     for (int col = r.col; col <= right; ++col) {
-        canvas.put(col, r.row, '-', CellRole::Frame);
-        canvas.put(col, bottom, '-', CellRole::Frame);
+        canvas.put(col, r.row, '-', CellRole::Frame, horizontal);
+        canvas.put(col, bottom, '-', CellRole::Frame, horizontal);
     }
     for (int row = r.row; row <= bottom; ++row) {
-        canvas.put(r.col, row, '|', CellRole::Frame);
-        canvas.put(right, row, '|', CellRole::Frame);
+        canvas.put(r.col, row, '|', CellRole::Frame, vertical);
+        canvas.put(right, row, '|', CellRole::Frame, vertical);
     }
-    canvas.put(r.col, r.row, '+', CellRole::Frame);
-    canvas.put(right, r.row, '+', CellRole::Frame);
-    canvas.put(r.col, bottom, '+', CellRole::Frame);
-    canvas.put(right, bottom, '+', CellRole::Frame);
+    canvas.put(r.col, r.row, '+', CellRole::Frame, modal ? S::ModalTopLeft : S::FrameTopLeft);
+    canvas.put(right, r.row, '+', CellRole::Frame, modal ? S::ModalTopRight : S::FrameTopRight);
+    canvas.put(r.col, bottom, '+', CellRole::Frame,
+               modal ? S::ModalBottomLeft : S::FrameBottomLeft);
+    canvas.put(right, bottom, '+', CellRole::Frame,
+               modal ? S::ModalBottomRight : S::FrameBottomRight);
+}
+
+bool IsModal(const Window& w) {
+    const std::vector<HWND>& modal = User().modal;
+    return (w.style & DS_MODALFRAME) ||
+           std::find(modal.begin(), modal.end(), w.handle) != modal.end();
 }
 
 } // namespace
@@ -135,7 +149,7 @@ int MenuBarRow(const Window& w) {
 
 void PaintNonClient(Canvas& canvas, const Window& w, bool active) {
     if (IsFramed(w))
-        PaintFrame(canvas, w.rect);
+        PaintFrame(canvas, w.rect, IsModal(w));
     if (HasCaption(w))
         PaintCaption(canvas, w, active);
     if (w.menu)

@@ -83,12 +83,14 @@ void PaintScrollBar(Canvas& canvas, const Window& w) {
     const CellRect& bar = w.vscroll_rect;
     if (bar.height <= 0)
         return;
-    canvas.fill(bar, '.', CellRole::ScrollBar);
-    canvas.put(bar.col, bar.row, '^', CellRole::ScrollThumb);
+    for (int row = bar.row; row < bar.row + bar.height; ++row)
+        canvas.put(bar.col, row, '.', CellRole::ScrollBar, CellShape::ScrollTrack);
+    canvas.put(bar.col, bar.row, '^', CellRole::ScrollThumb, CellShape::ScrollUp);
     if (bar.height > 1)
-        canvas.put(bar.col, bar.row + bar.height - 1, 'v', CellRole::ScrollThumb);
+        canvas.put(bar.col, bar.row + bar.height - 1, 'v', CellRole::ScrollThumb,
+                   CellShape::ScrollDown);
     if (bar.height > 2)
-        canvas.put(bar.col, ThumbRow(w), '#', CellRole::ScrollThumb);
+        canvas.put(bar.col, ThumbRow(w), '#', CellRole::ScrollThumb, CellShape::ScrollThumb);
 }
 
 void TrackScrollBar(HWND hwnd, int, int row) {
