@@ -87,6 +87,10 @@ void install_break_handling() {
 }
 
 void end_by_break(int sig) noexcept {
+    // A second break meanwhile must not write the same output again.
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, nullptr);
     write_out_console_on_break();
     restore_keyboard();
     give_back_screen();
