@@ -59,7 +59,8 @@ void check_regular(const struct stat& st) {
     throw Failure(S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode) ? 75 : 68);
 }
 
-// An open regular file reads and writes in the ordinary blocking way.
+// Closes what was opened unless it is a regular file. O_NONBLOCK may stay
+// set: it does not change reading or writing a regular file.
 int checked_regular(int fd, struct stat* st) {
     if (fstat(fd, st) != 0) {
         int err = errno;
@@ -72,18 +73,32 @@ int checked_regular(int fd, struct stat* st) {
         ::close(fd);
         throw;
     }
-    fcntl(fd, F_SETFL, 0);
     return fd;
 }
 
-// A file created anew in place of one this run deleted gets back its
-// permission bits, and its owner and group as far as the host lets us set
-// them; what it refuses stays as created, which leaves the file ours.
+// The bits that umask takes from a new file's permission bits.
+mode_t creation_mask() {
+    static const mode_t mask = [] {
+        mode_t m = umask(0);
+        umask(m);
+        return m;
+    }();
+    return mask;
+}
+
+// A file created anew in place of one this run deleted (created with its
+// permission bits) gets back the bits that umask took, and its owner and
+// group as far as the host lets us set them; what it refuses stays as
+// created, which leaves the file ours. A file that was ours with ordinary
+// bits, as the work file always is, needs neither call.
 void give_back_mode_and_owner(int fd, const struct stat& old) {
-    if (fchown(fd, old.st_uid, old.st_gid) != 0 &&
+    static const uid_t us = geteuid();
+    static const gid_t our_group = getegid();
+    if ((old.st_uid != us || old.st_gid != our_group) && fchown(fd, old.st_uid, old.st_gid) != 0 &&
         fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
         errno = 0;
-    fchmod(fd, old.st_mode & 0777);
+    if ((old.st_mode & 0777 & creation_mask()) != 0)
+        fchmod(fd, old.st_mode & 0777);
 }
 
 } // namespace

@@ -330,24 +330,30 @@ TEST_F(HostFilesTest, StartedInARemovedDirectory) {
 // As safe in-place editors do: the file created in place of a deleted one has
 // its permission bits back, and its owner and group where we may set them.
 TEST_F(HostFilesTest, RecreatedFileKeepsModeAndOwner) {
-    put("zeb/mail/mail5/M_012345.MES", "old");
-    const fs::path host = root_ / "zeb/mail/mail5/M_012345.MES";
-    chmod(host.c_str(), 0640);
     const bool root = geteuid() == 0;
     const uid_t owner = root ? 4321 : geteuid();
     const gid_t group = root ? 8765 : getegid();
-    if (root) {
-        ASSERT_EQ(chown(host.c_str(), owner, group), 0);
+    // Bits umask would keep and bits it would take (with the usual 022).
+    for (mode_t mode : {0640, 0600, 0666, 0664}) {
+        SCOPED_TRACE(mode);
+        put("zeb/mail/mail5/M_012345.MES", "old");
+        const fs::path host = root_ / "zeb/mail/mail5/M_012345.MES";
+        chmod(host.c_str(), mode);
+        if (root) {
+            ASSERT_EQ(chown(host.c_str(), owner, group), 0);
+        }
+        auto f = files();
+        f.remove("\\zeb\\mail\\mail5\\M_012345.MES");
+        write_all(f, "\\zeb\\mail\\mail5\\M_012345.MES", "new");
+        struct stat st {};
+        ASSERT_EQ(stat(host.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(st.st_uid, owner);
+        EXPECT_EQ(st.st_gid, group);
     }
     auto f = files();
-    f.remove("\\zeb\\mail\\mail5\\M_012345.MES");
-    write_all(f, "\\zeb\\mail\\mail5\\M_012345.MES", "new");
     write_all(f, "\\zeb\\NEWFILE.TXT", "n");
     struct stat st {};
-    ASSERT_EQ(stat(host.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640U);
-    EXPECT_EQ(st.st_uid, owner);
-    EXPECT_EQ(st.st_gid, group);
     ASSERT_EQ(stat((root_ / "zeb/NEWFILE.TXT").c_str(), &st), 0);
     mode_t mask = umask(0);
     umask(mask);
