@@ -29,8 +29,11 @@ void enter_raw_keyboard() {
         std::atexit([] { restore_keyboard(); });
         exit_hook = true;
     }
-    if (tcsetattr(0, TCSANOW, &raw_mode) == 0)
-        raw_active = 1;
+    // Marked before it is set: a break that comes just as the mode changes
+    // still puts the saved mode back.
+    raw_active = 1;
+    if (tcsetattr(0, TCSANOW, &raw_mode) != 0)
+        raw_active = 0;
 }
 
 void restore_keyboard() noexcept {
