@@ -29,10 +29,19 @@ if [ -t 0 ] && [ -t 1 ]; then
   "$top/build/dev/editor/diredit" || status=$?
   echo "diredit ended with exit code $status"
 else
-  # No terminal: drive it headless and print the screens it shows.
+  # No terminal: drive it headless and print the screens it shows. They are
+  # code page 1252 bytes; a UTF-8 locale gets them as its characters.
+  show() {
+    if [ "$(locale charmap 2>/dev/null)" = UTF-8 ] && command -v iconv >/dev/null; then
+      iconv -c -f WINDOWS-1252 -t UTF-8
+    else
+      cat
+    fi
+  }
   status=0
   printf '%s\n' screen Enter PgDn Down Down Down screen Alt+B screen Alt+S screen Alt+O |
-    DIREDIT_DISPLAY=headless "$top/build/dev/editor/diredit" || status=$?
+    DIREDIT_DISPLAY=headless "$top/build/dev/editor/diredit" >"$work/screens" || status=$?
+  show <"$work/screens"
   echo "diredit ended with exit code $status"
 fi
 if [ -f DIRMES.OK ]; then

@@ -102,6 +102,48 @@ TEST(DireditLastWord, EachWayOutSaysWhatBecameOfTheFiles) {
     }
 }
 
+// The program is started by a full path here: its own lines on standard error
+// still begin with its bare name, as the last word does.
+TEST(DireditLastWord, EveryLineOfTheEntryBeginsWithTheProgramsName) {
+    const std::string one = Record(1, "uno");
+    struct Case {
+        const char* name;
+        Environment env;
+        std::vector<std::string> events;
+        int exit_code;
+        std::string first_line;
+    } cases[] = {
+        {"an unknown display",
+         {{"DIREDIT_DISPLAY", "nada"}},
+         {},
+         2,
+         "diredit: DIREDIT_DISPLAY=nada"},
+        {"a bad headless size", {{"DIREDIT_SIZE", "0x0"}}, {}, 2, "diredit: DIREDIT_SIZE=0x0"},
+        {"the input ends first",
+         {},
+         {"Enter"},
+         3,
+         "diredit: the input ended before the program did (exit status 3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteFile(dir.work() / "DIRMES.SYS", one);
+        RunResult r = RunDiredit(dir, c.events, c.env);
+        EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+        EXPECT_EQ(r.err.substr(0, c.first_line.size()), c.first_line) << r.err;
+        std::size_t from = 0;
+        while (from < r.err.size()) {
+            std::size_t end = r.err.find('\n', from);
+            std::string line = r.err.substr(from, end - from);
+            EXPECT_EQ(line.rfind("diredit: ", 0), 0u) << line;
+            if (end == std::string::npos)
+                break;
+            from = end + 1;
+        }
+    }
+}
+
 TEST(DireditHeadlessScreen, ControlBytesInTextsPrintAsBlanks) {
     TempDir dir;
     WriteFile(dir.work() / "DIRMES.SYS",

@@ -30,23 +30,30 @@ std::string CommandLine(int argc, char** argv) {
     return line;
 }
 
+// The name every line on standard error begins with: the program's file name
+// without the directory it was started from.
+const char* ProgramName(const char* argv0) {
+    const char* slash = std::strrchr(argv0, '/');
+    return slash ? slash + 1 : argv0;
+}
+
 // After the display is put back: one line on what the run did to the files.
-void SayWhatHappened(const char* argv0) {
+void SayWhatHappened(const char* name) {
     std::string report = win16::kernel::RunReport();
     if (report.empty())
         return;
-    const char* slash = std::strrchr(argv0, '/');
-    std::cerr << (slash ? slash + 1 : argv0) << ": " << report << "\n";
+    std::cerr << name << ": " << report << "\n";
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     using namespace win16;
+    const char* name = ProgramName(argc > 0 ? argv[0] : "diredit");
     DisplayChoice choice =
         ChooseDisplay(std::getenv("DIREDIT_DISPLAY"), std::getenv("DIREDIT_SIZE"));
     if (choice.kind == DisplayChoice::Kind::Unknown) {
-        std::cerr << argv[0] << ": " << choice.problem << "\n";
+        std::cerr << name << ": " << choice.problem << "\n";
         return 2;
     }
     if (choice.kind == DisplayChoice::Kind::Headless) {
@@ -55,14 +62,14 @@ int main(int argc, char** argv) {
 #ifdef WIN16_HAVE_TERMINAL
         SetBackend(MakeTerminalBackend());
 #else
-        std::cerr << argv[0]
+        std::cerr << name
                   << ": the terminal display is not built (no ncursesw); "
                      "use DIREDIT_DISPLAY=headless\n";
         return 2;
 #endif
     }
     if (!CurrentBackend()) {
-        std::cerr << argv[0] << ": the display could not be started\n";
+        std::cerr << name << ": the display could not be started\n";
         return 2;
     }
 
@@ -72,12 +79,12 @@ int main(int argc, char** argv) {
         status = WinMain(kInstance, 0, command_line.data(), SW_SHOWNORMAL);
     } catch (const InputEnded&) {
         CurrentBackend()->shutdown();
-        std::cerr << argv[0] << ": the input ended before the program did (exit status "
+        std::cerr << name << ": the input ended before the program did (exit status "
                   << kHeadlessInputEndedStatus << ")\n";
-        SayWhatHappened(argv[0]);
+        SayWhatHappened(name);
         return kHeadlessInputEndedStatus;
     }
     CurrentBackend()->shutdown();
-    SayWhatHappened(argv[0]);
+    SayWhatHappened(name);
     return status;
 }
