@@ -25,7 +25,9 @@ echo
 echo "-- exit status: $status --"
 
 echo "-- files that changed --"
-diff -rq "$before" "$drive" | sed "s#$before#before#; s#$drive#after#" || true
+# One short line a file, so that the list fits an 80-column terminal.
+diff -rq "$before" "$drive" |
+  sed "s#^Files $before/\(.*\) and $drive/.* differ\$#changed: \1#; s#^Only in $before\(.*\): #gone: \1/#; s#^Only in $drive\(.*\): #new: \1/#; s#: /#: #" || true
 
 echo "-- M_012345.MES before and after (CR shown as \\r) --"
 show() { sed 's/\r$/\\r/' "$1"; }
