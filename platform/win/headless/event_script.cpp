@@ -73,6 +73,17 @@ ScriptLine ParseScriptLine(const std::string& line, std::vector<InputEvent>& eve
         events.push_back(MouseEventAt(InputEvent::Kind::MouseUp, n[0], n[1]));
         return ScriptLine::Events;
     }
+    if (strcasecmp(word.c_str(), "dblclick") == 0) {
+        if (!ReadNumbers(in, n, 2))
+            return ScriptLine::Bad;
+        InputEvent second = MouseEventAt(InputEvent::Kind::MouseDown, n[0], n[1]);
+        second.double_click = true;
+        events.push_back(MouseEventAt(InputEvent::Kind::MouseDown, n[0], n[1]));
+        events.push_back(MouseEventAt(InputEvent::Kind::MouseUp, n[0], n[1]));
+        events.push_back(second);
+        events.push_back(MouseEventAt(InputEvent::Kind::MouseUp, n[0], n[1]));
+        return ScriptLine::Events;
+    }
     if (strcasecmp(word.c_str(), "drag") == 0) {
         if (!ReadNumbers(in, n, 4))
             return ScriptLine::Bad;

@@ -12,7 +12,8 @@ namespace win16 {
 
 enum class ScriptLine { Events, Nothing, Bad };
 
-// Reads one line: key names, `click COL ROW`, `drag COL ROW COL ROW`,
+// Reads one line: key names, `click COL ROW`, `dblclick COL ROW`,
+// `drag COL ROW COL ROW`,
 // `screen`; blank lines and `#` comments give Nothing.
 ScriptLine ParseScriptLine(const std::string& line, std::vector<InputEvent>& events);
 

@@ -141,6 +141,7 @@ typedef struct tagOFSTRUCT {
 #define WM_NCDESTROY 0x0082
 #define WM_GETDLGCODE 0x0087
 #define WM_NCLBUTTONDOWN 0x00A1
+#define WM_NCLBUTTONDBLCLK 0x00A3
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
@@ -173,11 +174,20 @@ typedef struct tagOFSTRUCT {
 #define BN_CLICKED 0
 
 // System commands
+#define SC_SIZE 0xF000
+#define SC_MOVE 0xF010
 #define SC_MINIMIZE 0xF020
+#define SC_MOUSEMENU 0xF090
 #define SC_MAXIMIZE 0xF030
 #define SC_CLOSE 0xF060
 #define SC_KEYMENU 0xF100
 #define SC_RESTORE 0xF120
+#define SC_TASKLIST 0xF130
+
+// What became of a window (wParam of WM_SIZE)
+#define SIZE_RESTORED 0
+#define SIZE_MINIMIZED 1
+#define SIZE_MAXIMIZED 2
 
 // List box messages, notifications and results
 #define LB_ADDSTRING (WM_USER + 1)
@@ -439,6 +449,8 @@ WORD FAR PASCAL GetWindowWord(HWND hWnd, int nIndex);
 HWND FAR PASCAL GetFocus(void);
 HWND FAR PASCAL GetParent(HWND hWnd);
 BOOL FAR PASCAL IsWindow(HWND hWnd);
+BOOL FAR PASCAL IsIconic(HWND hWnd);
+BOOL FAR PASCAL IsZoomed(HWND hWnd);
 short FAR PASCAL GetKeyState(int nVirtKey);
 HWND FAR PASCAL SetFocus(HWND hWnd);
 HICON FAR PASCAL LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName);

@@ -32,6 +32,7 @@ struct InputEvent {
     bool shift = false;
     int col = 0;
     int row = 0;
+    bool double_click = false; // a MouseDown that is the second press of a double click
     int width = 0;
     int height = 0;
 };

@@ -23,6 +23,7 @@ enum class CellRole : std::uint8_t {
     MenuBar,         // menu bar text
     MenuHot,         // the underlined mnemonic letter of a menu item or button
     MenuSelected,    // the menu item chosen with F10 and arrows
+    MenuGrayed,      // a menu item that does not apply now
     Frame,           // window and dialog frames
     Dialog,          // dialog and message box background and text
     Button,          // a push button

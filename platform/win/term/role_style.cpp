@@ -39,6 +39,8 @@ RoleStyle ColourStyle(CellRole role, int colours) {
         return {white, COLOR_BLACK, true, false, false};
     case CellRole::ScrollBar:
         return {dark_grey, white, false, false, false};
+    case CellRole::MenuGrayed: // with eight colours dark grey would be black
+        return {bright ? dark_grey : short(COLOR_CYAN), white, false, false, false};
     case CellRole::StopIcon:
         return {white, COLOR_RED, true, false, false};
     }

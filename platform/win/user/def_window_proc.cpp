@@ -3,7 +3,9 @@
 
 #include "kernel/trace.h"
 #include "user/menu_bar.h"
+#include "user/nonclient.h"
 #include "user/scroll_bar.h"
+#include "user/system_menu.h"
 #include "user/user_state.h"
 
 using namespace win16;
@@ -85,14 +87,31 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam
         case SC_CLOSE:
             SendMessage(hWnd, WM_CLOSE, 0, 0);
             break;
+        case SC_MOUSEMENU:
+            TrackSystemMenu(hWnd, false);
+            break;
         case SC_KEYMENU:
-            if (LOWORD(lParam) == 0)
+            // Alt+Space drops the system menu; so does any menu key on an icon.
+            if (LOWORD(lParam) == ' ' || (IsIconic(*w) && LOWORD(lParam) == 0))
+                TrackSystemMenu(hWnd, true);
+            else if (IsIconic(*w))
+                break;
+            else if (LOWORD(lParam) == 0)
                 RunMenuBarFromKeyboard(hWnd);
             else
                 MenuBarMnemonic(hWnd, static_cast<char>(LOWORD(lParam)));
             break;
+        case SC_MINIMIZE:
+            ShowWindow(hWnd, SW_MINIMIZE);
+            break;
+        case SC_MAXIMIZE:
+            ShowWindow(hWnd, SW_SHOWMAXIMIZED);
+            break;
+        case SC_RESTORE:
+            ShowWindow(hWnd, SW_RESTORE);
+            break;
         default:
-            break; // no minimizing or moving on a screen of cells
+            break; // no moving, sizing or task list on a screen of cells
         }
         return 0;
 
@@ -108,7 +127,10 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam
     case WM_SYSCHAR:
         if (w->parent)
             return SendMessage(TopLevelOf(hWnd), wMsg, wParam, lParam);
-        SendMessage(hWnd, WM_SYSCOMMAND, SC_KEYMENU, MAKELONG(wParam, 0));
+        if (IsIconic(*w) && wParam == '\r')
+            SendMessage(hWnd, WM_SYSCOMMAND, SC_RESTORE, 0); // Enter on an icon
+        else
+            SendMessage(hWnd, WM_SYSCOMMAND, SC_KEYMENU, MAKELONG(wParam, 0));
         return 0;
 
     case WM_KEYDOWN:
@@ -128,7 +150,14 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam
             TrackScrollBar(hWnd, LOWORD(lParam), HIWORD(lParam));
             break;
         case HTSYSMENU:
-            SendMessage(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            SendMessage(hWnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
+            break;
+        case HTMINBUTTON:
+            SendMessage(hWnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
+            break;
+        case HTMAXBUTTON:
+            SendMessage(hWnd, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE,
+                        lParam);
             break;
         case HTMENU:
             if (int index = MenuItemAt(*w, LOWORD(lParam)); index >= 0)
@@ -137,6 +166,13 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam
         default:
             break;
         }
+        return 0;
+
+    case WM_NCLBUTTONDBLCLK:
+        // A double click on the system-menu box closes the window; on an
+        // icon it brings the window back.
+        if (wParam == HTSYSMENU)
+            SendMessage(hWnd, WM_SYSCOMMAND, IsIconic(*w) ? SC_RESTORE : SC_CLOSE, lParam);
         return 0;
 
     case WM_SETTEXT: {

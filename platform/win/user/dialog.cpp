@@ -148,6 +148,8 @@ bool DialogMessage(HWND dialog, const MSG& msg) {
             SendMessage(dialog, WM_COMMAND, IDOK, MAKELONG(0, BN_CLICKED));
         return true;
     case VK_SPACE:
+        if (msg.message == WM_SYSKEYDOWN)
+            return false; // Alt+Space: the system menu, through WM_SYSCHAR
         if (IsPushButton(focus))
             Press(dialog, *focus);
         return true;

@@ -85,8 +85,8 @@ void QueueMouseDown(const InputEvent& event) {
         Queue(target, WM_LBUTTONDOWN, MK_LBUTTON,
               MAKELONG(event.col - t->client.col, event.row - t->client.row), event);
     } else if (hit != HTNOWHERE) {
-        Queue(top, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), MAKELONG(event.col, event.row),
-              event);
+        Queue(top, event.double_click ? WM_NCLBUTTONDBLCLK : WM_NCLBUTTONDOWN,
+              static_cast<WPARAM>(hit), MAKELONG(event.col, event.row), event);
     }
 }
 
@@ -122,7 +122,10 @@ void QueueInput(const InputEvent& event) {
         HWND target = KeyTarget();
         if (!target || event.vk == 0)
             return;
-        bool system = event.alt || event.vk == VK_F10;
+        // The keys of a minimized window are system keys, as the platform
+        // sends them: the window's own keys do not act on what is not shown.
+        Window* top = LookupWindow(TopLevelOf(target));
+        bool system = event.alt || event.vk == VK_F10 || (top && IsIconic(*top));
         Queue(target, system ? WM_SYSKEYDOWN : WM_KEYDOWN, event.vk, KeyData(event.alt), event);
         return;
     }

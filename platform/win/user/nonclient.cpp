@@ -12,6 +12,9 @@ namespace win16 {
 namespace {
 
 constexpr int kBoxWidth = 3; // "[-]", "[v]", "[^]"
+// A desktop icon: a picture of 8 x 4 cells with the caption text under it.
+constexpr int kIconWidth = 8;
+constexpr int kIconHeight = 4;
 
 bool IsChild(const Window& w) {
     return (w.style & WS_CHILD) != 0;
@@ -112,13 +115,51 @@ bool IsModal(const Window& w) {
            std::find(modal.begin(), modal.end(), w.handle) != modal.end();
 }
 
+// The picture of a minimized window: a plate with the first letters of its
+// caption, the caption whole under it.
+void PaintIcon(Canvas& canvas, const Window& w, bool active) {
+    int picture = w.rect.col + (w.rect.width - kIconWidth) / 2;
+    CellRect plate{picture, w.rect.row, kIconWidth, kIconHeight};
+    canvas.fill(plate, ' ', CellRole::Window);
+    PaintFrame(canvas, plate);
+    canvas.text(picture + 1, w.rect.row + 1, w.text.substr(0, kIconWidth - 2), CellRole::Window);
+    int label_row = w.rect.row + kIconHeight;
+    std::string label = w.text.substr(0, static_cast<std::size_t>(w.rect.width));
+    int col = w.rect.col + (w.rect.width - static_cast<int>(label.size())) / 2;
+    canvas.text(col, label_row, label, active ? CellRole::Caption : CellRole::Desktop);
+}
+
 } // namespace
+
+bool IsIconic(const Window& w) {
+    return !IsChild(w) && (w.style & WS_MINIMIZE);
+}
+
+CellRect IconCells(const Window& w) {
+    int width = std::clamp(static_cast<int>(w.text.size()), kIconWidth,
+                           std::max(ScreenWidth() - 2, kIconWidth));
+    int height = kIconHeight + 1;
+    return CellRect{1, std::max(ScreenHeight() - height - 1, 0), width, height};
+}
+
+CellRect SystemMenuBox(const Window& w) {
+    if (IsIconic(w))
+        return w.rect;
+    CaptionLayout c = LayoutCaption(w);
+    return c.sysmenu < 0 ? CellRect{} : CellRect{c.sysmenu, c.row, kBoxWidth, 1};
+}
 
 bool IsFramed(const Window& w) {
     return !IsChild(w) && (w.style & WS_POPUP);
 }
 
 void LayoutNonClient(Window& w) {
+    if (IsIconic(w)) {
+        w.has_vscroll = false;
+        w.vscroll_rect = CellRect{};
+        w.client = CellRect{w.rect.col, w.rect.row, 0, 0};
+        return;
+    }
     CellRect area = w.rect;
     if (IsFramed(w)) {
         area.col += 1;
@@ -148,6 +189,10 @@ int MenuBarRow(const Window& w) {
 }
 
 void PaintNonClient(Canvas& canvas, const Window& w, bool active) {
+    if (IsIconic(w)) {
+        PaintIcon(canvas, w, active);
+        return;
+    }
     if (IsFramed(w))
         PaintFrame(canvas, w.rect, IsModal(w));
     if (HasCaption(w))
@@ -159,6 +204,8 @@ void PaintNonClient(Canvas& canvas, const Window& w, bool active) {
 }
 
 int NonClientHitTest(const Window& w, int col, int row) {
+    if (IsIconic(w))
+        return w.rect.contains(col, row) ? HTSYSMENU : HTNOWHERE;
     if (w.has_vscroll && w.vscroll_rect.contains(col, row))
         return HTVSCROLL;
     if (w.client.contains(col, row))

@@ -18,6 +18,14 @@ bool IsFramed(const Window& w);
 // Sets the client area and the scroll-bar column from the outer rectangle.
 void LayoutNonClient(Window& w);
 
+// The cells of a minimized window: its icon, and its caption text below.
+CellRect IconCells(const Window& w);
+bool IsIconic(const Window& w);
+
+// The system-menu box of a window, or its whole icon when it is minimized:
+// where a click drops the system menu and a double click acts.
+CellRect SystemMenuBox(const Window& w);
+
 // The row of the menu bar (only for a window with a menu).
 int MenuBarRow(const Window& w);
 
@@ -25,6 +33,7 @@ void PaintNonClient(Canvas& canvas, const Window& w, bool active);
 
 // What part of the window a cell is in: HTCLIENT, HTVSCROLL, HTSYSMENU,
 // HTMINBUTTON, HTMAXBUTTON, HTCAPTION, HTMENU, or HTNOWHERE for the rest.
+// A minimized window is its system-menu box all over.
 int NonClientHitTest(const Window& w, int col, int row);
 
 } // namespace win16

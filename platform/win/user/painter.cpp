@@ -3,6 +3,7 @@
 // controls, each drawn by its class.
 #include "user/canvas.h"
 #include "user/nonclient.h"
+#include "user/system_menu.h"
 #include "user/user_state.h"
 
 namespace win16 {
@@ -32,6 +33,10 @@ void PaintChildren(Canvas& canvas, const Window& w, CellRole text_role) {
 
 void PaintTopLevel(CellGrid& grid, const Window& w, bool active) {
     Canvas canvas = Canvas(grid, CellRect{0, 0, grid.width(), grid.height()}).inside(w.rect);
+    if (IsIconic(w)) {
+        PaintNonClient(canvas, w, active);
+        return;
+    }
     CellRole background = IsFramed(w) ? CellRole::Dialog : CellRole::Window;
     canvas.fill(w.rect, ' ', background);
     PaintNonClient(canvas, w, active);
@@ -48,6 +53,8 @@ void PaintScreen(CellGrid& grid) {
         if (w && w->visible && !w->destroying)
             PaintTopLevel(grid, *w, handle == active);
     }
+    Canvas screen(grid, CellRect{0, 0, grid.width(), grid.height()});
+    PaintSystemMenu(screen);
 }
 
 } // namespace win16

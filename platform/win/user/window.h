@@ -45,6 +45,7 @@ struct WindowClassEntry {
     WINDOWPROC proc = nullptr;
     HINSTANCE instance = 0;
     std::string menu_name;
+    HICON icon = 0;            // what a minimized window of the class shows
     PaintProc paint = nullptr; // nullptr: the client area is cleared
     std::unique_ptr<WindowExtra> (*make_extra)() = nullptr;
 };
@@ -72,8 +73,11 @@ struct Window {
     WORD id = 0;
     HINSTANCE instance = 0;
     std::string text;
-    CellRect rect;   // whole window, screen cells
+    CellRect rect;   // whole window, screen cells; its icon's cells when minimized
     CellRect client; // client area, screen cells
+    // Where a minimized or maximized window goes back to when restored.
+    CellRect restore_rect;
+    bool restore_maximized = false;
     bool visible = false;
     bool destroying = false;
     const MenuResource* menu = nullptr;

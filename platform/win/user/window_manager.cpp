@@ -35,6 +35,45 @@ void MoveChildren(Window& w, int dcol, int drow) {
     }
 }
 
+// The window becomes its icon on the desktop; the focus, if it was inside,
+// stays on the window itself.
+void Minimize(Window& w) {
+    if (w.style & WS_MINIMIZE)
+        return;
+    HWND hwnd = w.handle;
+    w.restore_maximized = (w.style & WS_MAXIMIZE) != 0;
+    if (!w.restore_maximized)
+        w.restore_rect = w.rect;
+    w.style = (w.style | WS_MINIMIZE) & ~static_cast<DWORD>(WS_MAXIMIZE);
+    CellRect before = w.rect;
+    w.rect = IconCells(w);
+    LayoutNonClient(w);
+    MoveChildren(w, w.rect.col - before.col, w.rect.row - before.row);
+    Invalidate();
+    if (User().focus && IsInside(User().focus, hwnd))
+        SetFocus(hwnd);
+    SendMessage(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
+}
+
+// Back from the icon (maximized, or at its rectangle before), or from
+// maximized to that rectangle.  The children move with the window.
+void Restore(Window& w, bool maximized) {
+    HWND hwnd = w.handle;
+    CellRect before = w.rect;
+    w.style &= ~static_cast<DWORD>(WS_MINIMIZE | WS_MAXIMIZE);
+    if (maximized) {
+        w.rect = CellRect{0, 0, ScreenWidth(), ScreenHeight()};
+        w.style |= WS_MAXIMIZE;
+    } else {
+        w.rect = w.restore_rect;
+    }
+    LayoutNonClient(w);
+    MoveChildren(w, w.rect.col - before.col, w.rect.row - before.row);
+    Invalidate();
+    SendMessage(hwnd, WM_SIZE, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                MAKELONG(w.client.width, w.client.height));
+}
+
 } // namespace
 
 void RelayoutMaximized() {
@@ -62,6 +101,7 @@ HWND CreateWindowAt(const WindowClassEntry& cls, const char* text, DWORD style,
     w.instance = instance ? instance : cls.instance;
     w.text = text ? text : "";
     w.rect = rect;
+    w.restore_rect = rect;
     w.visible = (style & WS_VISIBLE) != 0;
     if (cls.make_extra)
         w.extra = cls.make_extra();
@@ -99,6 +139,7 @@ BOOL FAR PASCAL RegisterClass(const WNDCLASS FAR* lpWndClass) {
     cls.name = lpWndClass->lpszClassName;
     cls.proc = lpWndClass->lpfnWndProc;
     cls.instance = lpWndClass->hInstance;
+    cls.icon = lpWndClass->hIcon;
     if (lpWndClass->lpszMenuName &&
         reinterpret_cast<std::uintptr_t>(lpWndClass->lpszMenuName) > 0xFFFF)
         cls.menu_name = lpWndClass->lpszMenuName;
@@ -186,13 +227,25 @@ BOOL FAR PASCAL ShowWindow(HWND hWnd, int nCmdShow) {
         return FALSE;
     BOOL was_visible = w->visible;
     w->visible = nCmdShow != SW_HIDE;
-    if (nCmdShow == SW_SHOWMAXIMIZED && !(w->style & WS_CHILD)) {
+    bool top_level = !(w->style & WS_CHILD);
+    bool iconic = (w->style & WS_MINIMIZE) != 0;
+    if (top_level && (nCmdShow == SW_MINIMIZE || nCmdShow == SW_SHOWMINIMIZED)) {
+        Minimize(*w);
+    } else if (top_level && nCmdShow == SW_RESTORE && (iconic || (w->style & WS_MAXIMIZE))) {
+        Restore(*w, iconic && w->restore_maximized);
+    } else if (top_level && nCmdShow == SW_SHOWMAXIMIZED && iconic) {
+        Restore(*w, true);
+    } else if (nCmdShow == SW_SHOWMAXIMIZED && top_level) {
         CellRect old = w->rect;
+        if (!(w->style & WS_MAXIMIZE))
+            w->restore_rect = old;
         w->rect = CellRect{0, 0, ScreenWidth(), ScreenHeight()};
         w->style |= WS_MAXIMIZE;
         LayoutNonClient(*w);
         MoveChildren(*w, w->rect.col - old.col, w->rect.row - old.row);
     }
+    if (!(w = LookupWindow(hWnd)))
+        return was_visible;
     ShowScrollBar(w->vscroll);
     // Showing a top-level window activates it, which gives it the focus.
     if (w->visible && !w->parent && (!User().focus || !IsInside(User().focus, hWnd)))
@@ -254,6 +307,16 @@ HWND FAR PASCAL SetFocus(HWND hWnd) {
 HWND FAR PASCAL GetParent(HWND hWnd) {
     Window* w = LookupWindow(hWnd);
     return w ? (w->parent ? w->parent : w->owner) : 0;
+}
+
+BOOL FAR PASCAL IsIconic(HWND hWnd) {
+    Window* w = WindowForCall(hWnd, "IsIconic");
+    return w && win16::IsIconic(*w);
+}
+
+BOOL FAR PASCAL IsZoomed(HWND hWnd) {
+    Window* w = WindowForCall(hWnd, "IsZoomed");
+    return w && !(w->style & WS_CHILD) && (w->style & WS_MAXIMIZE);
 }
 
 BOOL FAR PASCAL IsWindow(HWND hWnd) {

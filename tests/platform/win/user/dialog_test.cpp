@@ -74,7 +74,8 @@ TEST_F(DialogTest, InitDialogTrueFocusesTheFirstTabStop) {
 
 TEST_F(DialogTest, ClicksOnButtonsAndOnTheCloseBox) {
     // The 40 x 8 dialog stands at column 19, row 7 of the 80 x 25 screen; its
-    // buttons sit on row 13 at columns 22, 35 and 48; the close box is at 20-22.
+    // buttons sit on row 13 at columns 22, 35 and 48; the system-menu box is
+    // at 20-22, and the menu it drops has Close on row 10.
     struct Case {
         const char* script;
         int command;
@@ -82,8 +83,10 @@ TEST_F(DialogTest, ClicksOnButtonsAndOnTheCloseBox) {
         {"click 24 13\n", kUnoId},
         {"click 38 13\n", kDosId},
         {"click 50 13\n", kTresId},
-        {"click 21 7\n", IDCANCEL},
-        {"click 5 5\nclick 21 7\n", IDCANCEL}, // the window below takes no clicks
+        {"dblclick 21 7\n", IDCANCEL},
+        {"click 21 7\nclick 22 10\n", IDCANCEL},
+        {"click 21 7\nEsc\nclick 21 7\nc\n", IDCANCEL},
+        {"click 5 5\ndblclick 21 7\n", IDCANCEL}, // the window below takes no clicks
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

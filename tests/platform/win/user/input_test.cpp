@@ -128,7 +128,7 @@ TEST_F(InputTest, CaptionBoxesAnswerClicksAsTheyArePainted) {
     struct Case {
         DWORD boxes;
         const char* painted;    // the right end of the caption row
-        std::vector<int> codes; // of clicks on columns 73, 76, 79 and 1
+        std::vector<int> codes; // of a click on columns 73, 76, 79 and 1
     } cases[] = {
         {WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
          "[v][^]",
@@ -136,19 +136,21 @@ TEST_F(InputTest, CaptionBoxesAnswerClicksAsTheyArePainted) {
         {WS_MINIMIZEBOX, "   [v]", {HTCAPTION, HTCAPTION, HTMINBUTTON, HTSYSMENU}},
         {WS_MAXIMIZEBOX, "   [^]", {HTCAPTION, HTCAPTION, HTMAXBUTTON, HTSYSMENU}},
     };
+    const int columns[] = {73, 76, 79, 1};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.painted);
-        Restart();
-        RegisterTestClass();
-        MainWindow(WS_CAPTION | WS_SYSMENU | WS_MAXIMIZE | c.boxes);
-        std::string screen = Screen();
-        EXPECT_EQ(screen.substr(74, 6), c.painted);
-        // The system-menu box goes last: a click there closes the window.
-        Script("click 73 0\nclick 76 0\nclick 79 0\nclick 1 0\n");
-        EXPECT_THROW(RunLoop(), win16::InputEnded);
         std::vector<int> codes;
-        for (const Logged& entry : LogOf(WM_NCLBUTTONDOWN))
-            codes.push_back(entry.wParam);
+        for (int col : columns) {
+            // A click on a box acts on the window, so each click has a window of its own.
+            Restart();
+            RegisterTestClass();
+            MainWindow(WS_CAPTION | WS_SYSMENU | WS_MAXIMIZE | c.boxes);
+            EXPECT_EQ(Screen().substr(74, 6), c.painted);
+            Script("click " + std::to_string(col) + " 0\n");
+            EXPECT_THROW(RunLoop(), win16::InputEnded);
+            std::vector<Logged> clicks = LogOf(WM_NCLBUTTONDOWN);
+            codes.push_back(clicks.empty() ? -1 : clicks[0].wParam);
+        }
         EXPECT_EQ(codes, c.codes);
     }
 }

@@ -82,7 +82,11 @@ TEST_F(MessageQueueTest, MessageBoxClosesOnEnterSpaceEscOrItsButton) {
 }
 
 TEST_F(MessageQueueTest, CloseDestroysTheWindowAndItsChildren) {
-    const char* closers[] = {"Alt+F4\n", "click 1 0\n"};
+    // Alt+F4, a double click on the system-menu box, and Close of the system
+    // menu chosen by its letter or by a click on its row (row 8 of the menu
+    // dropped under the box).
+    const char* closers[] = {"Alt+F4\n", "dblclick 1 0\n", "click 1 0\nc\n", "Alt+Space\nc\n",
+                             "click 1 0\nclick 3 8\n"};
     for (const char* closer : closers) {
         SCOPED_TRACE(closer);
         Restart();

@@ -1,0 +1,218 @@
+// The system menu of Windows 3.0: for a main window Restore, Move, Size,
+// Minimize, Maximize, Close and Switch To, with the items that do not apply
+// to the window as it stands greyed; for a dialog or message box Move and
+// Close.  A window of cells is neither moved nor sized, so Move and Size are
+// always greyed.
+#include "user/system_menu.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "screen/backend.h"
+#include "user/canvas.h"
+#include "user/nonclient.h"
+#include "user/user_state.h"
+
+namespace win16 {
+
+namespace {
+
+struct SystemMenuItem {
+    const char* text; // with its '&' mnemonic mark; nullptr for a separator
+    const char* keys; // the keys shown at the right, or ""
+    WORD command;     // SC_*
+    bool enabled;
+};
+
+struct DroppedMenu {
+    HWND hwnd = 0;
+    std::vector<SystemMenuItem> items;
+    CellRect rect; // frame included
+    int selected = -1;
+};
+
+std::optional<DroppedMenu>& Dropped() {
+    static std::optional<DroppedMenu> menu;
+    return menu;
+}
+
+std::vector<SystemMenuItem> ItemsFor(const Window& w) {
+    if (IsFramed(w))
+        return {{"&Move", "", SC_MOVE, false}, {"&Close", "Alt+F4", SC_CLOSE, true}};
+    bool iconic = IsIconic(w);
+    bool maximized = (w.style & WS_MAXIMIZE) != 0;
+    return {
+        {"&Restore", "", SC_RESTORE, iconic || maximized},
+        {"&Move", "", SC_MOVE, false},
+        {"&Size", "", SC_SIZE, false},
+        {"Mi&nimize", "", SC_MINIMIZE, !iconic && (w.style & WS_MINIMIZEBOX)},
+        {"Ma&ximize", "", SC_MAXIMIZE, !maximized && (w.style & WS_MAXIMIZEBOX)},
+        {nullptr, "", 0, false},
+        {"&Close", "Alt+F4", SC_CLOSE, true},
+        {nullptr, "", 0, false},
+        {"S&witch To...", "Ctrl+Esc", SC_TASKLIST, true},
+    };
+}
+
+// Below the system-menu box, or above the icon of a minimized window; kept
+// on the screen.
+CellRect MenuRect(const Window& w, const std::vector<SystemMenuItem>& items) {
+    int text = 0;
+    int keys = 0;
+    for (const SystemMenuItem& item : items) {
+        if (!item.text)
+            continue;
+        text = std::max(text, static_cast<int>(StripMnemonic(item.text, nullptr).size()));
+        keys = std::max(keys, static_cast<int>(std::string(item.keys).size()));
+    }
+    int width = 1 + text + (keys ? 2 + keys : 0) + 1 + 2;
+    int height = static_cast<int>(items.size()) + 2;
+    CellRect box = SystemMenuBox(w);
+    int row = IsIconic(w) ? box.row - height : box.row + 1;
+    int col = std::clamp(box.col, 0, std::max(ScreenWidth() - width, 0));
+    row = std::clamp(row, 0, std::max(ScreenHeight() - height, 0));
+    return CellRect{col, row, width, height};
+}
+
+int ItemAt(const DroppedMenu& menu, int col, int row) {
+    CellRect inside{menu.rect.col + 1, menu.rect.row + 1, menu.rect.width - 2,
+                    menu.rect.height - 2};
+    if (!inside.contains(col, row))
+        return -1;
+    int index = row - inside.row;
+    return menu.items[index].text ? index : -1;
+}
+
+// The next item up or down that is no separator.
+int Step(const DroppedMenu& menu, int from, int direction) {
+    int count = static_cast<int>(menu.items.size());
+    int index = from < 0 ? (direction > 0 ? -1 : count) : from;
+    for (int tries = 0; tries < count; ++tries) {
+        index = (index + direction + count) % count;
+        if (menu.items[index].text)
+            return index;
+    }
+    return from;
+}
+
+int ItemWithMnemonic(const DroppedMenu& menu, unsigned char ch) {
+    char wanted = MnemonicOf(std::string("&") + static_cast<char>(ch));
+    for (int i = 0; i < static_cast<int>(menu.items.size()); ++i)
+        if (menu.items[i].text && wanted && MnemonicOf(menu.items[i].text) == wanted)
+            return i;
+    return -1;
+}
+
+// What the user did with the dropped menu: a command, or 0 for none.
+WORD Track(DroppedMenu& menu, const CellRect& box, bool iconic) {
+    for (;;) {
+        Invalidate();
+        InputEvent event = WaitForInput();
+        if (event.kind == InputEvent::Kind::MouseDown) {
+            if (box.contains(event.col, event.row))
+                return event.double_click ? (iconic ? SC_RESTORE : SC_CLOSE) : 0;
+            int index = ItemAt(menu, event.col, event.row);
+            if (index >= 0 && menu.items[index].enabled)
+                return menu.items[index].command;
+            if (!menu.rect.contains(event.col, event.row))
+                return 0; // a click elsewhere leaves the menu and is lost
+            continue;
+        }
+        if (event.kind != InputEvent::Kind::Key)
+            continue;
+        switch (event.vk) {
+        case VK_UP:
+            menu.selected = Step(menu, menu.selected, -1);
+            break;
+        case VK_DOWN:
+            menu.selected = Step(menu, menu.selected, 1);
+            break;
+        case VK_RETURN:
+            if (menu.selected >= 0 && menu.items[menu.selected].enabled)
+                return menu.items[menu.selected].command;
+            if (menu.selected < 0 && iconic)
+                return SC_RESTORE; // Enter on an icon brings its window back
+            break;
+        case VK_ESCAPE:
+        case VK_F10:
+            return 0;
+        default:
+            if (int index = ItemWithMnemonic(menu, event.ch);
+                index >= 0 && menu.items[index].enabled)
+                return menu.items[index].command;
+            break;
+        }
+    }
+}
+
+} // namespace
+
+void TrackSystemMenu(HWND hwnd, bool from_keyboard) {
+    Window* w = LookupWindow(hwnd);
+    if (!w || Dropped())
+        return;
+    bool iconic = IsIconic(*w);
+    CellRect box = SystemMenuBox(*w);
+    DroppedMenu menu;
+    menu.hwnd = hwnd;
+    menu.items = ItemsFor(*w);
+    menu.rect = MenuRect(*w, menu.items);
+    menu.selected = from_keyboard ? Step(menu, -1, 1) : -1;
+    Dropped() = menu;
+    WORD command = 0;
+    try {
+        command = Track(*Dropped(), box, iconic);
+    } catch (...) {
+        Dropped().reset();
+        throw;
+    }
+    Dropped().reset();
+    Invalidate();
+    if (command && LookupWindow(hwnd))
+        SendMessage(hwnd, WM_SYSCOMMAND, command, 0);
+}
+
+void PaintSystemMenu(Canvas& screen) {
+    const std::optional<DroppedMenu>& dropped = Dropped();
+    if (!dropped || !LookupWindow(dropped->hwnd))
+        return;
+    const DroppedMenu& menu = *dropped;
+    const CellRect& r = menu.rect;
+    screen.fill(r, ' ', CellRole::MenuBar);
+    int right = r.col + r.width - 1;
+    int bottom = r.row + r.height - 1;
+    for (int col = r.col; col <= right; ++col) {
+        screen.put(col, r.row, '-', CellRole::Frame);
+        screen.put(col, bottom, '-', CellRole::Frame);
+    }
+    for (int row = r.row; row <= bottom; ++row) {
+        screen.put(r.col, row, '|', CellRole::Frame);
+        screen.put(right, row, '|', CellRole::Frame);
+    }
+    for (int col : {r.col, right})
+        for (int row : {r.row, bottom})
+            screen.put(col, row, '+', CellRole::Frame);
+    for (int i = 0; i < static_cast<int>(menu.items.size()); ++i) {
+        const SystemMenuItem& item = menu.items[i];
+        int row = r.row + 1 + i;
+        if (!item.text) {
+            for (int col = r.col + 1; col < right; ++col)
+                screen.put(col, row, '-', CellRole::Frame);
+            continue;
+        }
+        CellRole role = i == menu.selected ? CellRole::MenuSelected
+                        : item.enabled     ? CellRole::MenuBar
+                                           : CellRole::MenuGrayed;
+        screen.fill(CellRect{r.col + 1, row, r.width - 2, 1}, ' ', role);
+        if (role == CellRole::MenuBar)
+            Label(screen, r.col + 2, row, item.text, role, CellRole::MenuHot);
+        else
+            screen.text(r.col + 2, row, StripMnemonic(item.text, nullptr), role);
+        std::string keys = item.keys;
+        screen.text(right - 1 - static_cast<int>(keys.size()), row, keys, role);
+    }
+}
+
+} // namespace win16
