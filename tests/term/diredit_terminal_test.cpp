@@ -370,4 +370,61 @@ TEST(TermDiredit, UnknownOrDumbTerminalEndsWithStatusTwoAndAReason) {
     }
 }
 
+// The desktop as a Windows 3.0 user works it: the system menu by a click on
+// [-] and by Alt+Space, Close from it, a double click on [-], and the window
+// minimized to its icon and back.  None of it writes anything.
+TEST(TermDiredit, SystemMenuMinimizeAndRestore) {
+    SKIP_WITHOUT_TMUX();
+    TmuxSession session(80, 25);
+    std::string dir = MakeDirmesDir(300);
+    StartDiredit(session, dir);
+    PastTheCountBox(session);
+
+    // A click drops the menu and leaves the window; Esc takes the menu away.
+    session.Click(1, 0);
+    ASSERT_TRUE(session.WaitForText("Switch To...")) << session.Screen();
+    EXPECT_NE(session.Screen().find("Minimize"), std::string::npos);
+    session.Keys("Escape");
+    ASSERT_TRUE(session.WaitForTextGone("Switch To...")) << session.Screen();
+
+    // [v] turns the window into its icon; Enter brings it back.
+    int minimize_col = ColumnOf(session.ScreenLines()[0], "[v]");
+    ASSERT_GT(minimize_col, 0) << session.Screen();
+    session.Click(minimize_col + 1, 0);
+    ASSERT_TRUE(session.WaitForTextGone(Row(0))) << session.Screen();
+    EXPECT_NE(session.ScreenLines()[23].find("Editor DIRMES.SYS"), std::string::npos)
+        << session.Screen();
+    session.Keys("Enter");
+    ASSERT_TRUE(session.WaitForText(Row(0))) << session.Screen();
+
+    // Alt+Space and Close: the same way as Alt+F4, to the exit dialog.
+    session.Keys("M-Space");
+    ASSERT_TRUE(session.WaitForText("Switch To...")) << session.Screen();
+    session.Keys("c");
+    ASSERT_TRUE(session.WaitForText(kExitCaption)) << session.Screen();
+    // The dialog's own system menu: Close is Cancel.
+    session.Keys("M-Space");
+    ASSERT_TRUE(session.WaitForText("Close")) << session.Screen();
+    session.Keys("c");
+    EXPECT_EQ(session.WaitForExit(), 0) << ReadFile(dir + "/stderr");
+    EXPECT_TRUE(ReadFile(dir + "/DIRMES.OK").empty());
+    EXPECT_EQ(ReadFile(dir + "/stderr"), "diredit: nothing written\n");
+    ExpectTerminalRestored(session);
+}
+
+TEST(TermDiredit, DoubleClickOnTheSystemMenuBoxCloses) {
+    SKIP_WITHOUT_TMUX();
+    TmuxSession session(80, 25);
+    std::string dir = MakeDirmesDir(3);
+    StartDiredit(session, dir);
+    PastTheCountBox(session);
+    session.Click(1, 0);
+    session.Click(1, 0);
+    ASSERT_TRUE(session.WaitForText(kExitCaption)) << session.Screen();
+    session.Keys("Escape");
+    EXPECT_EQ(session.WaitForExit(), 0) << ReadFile(dir + "/stderr");
+    EXPECT_TRUE(ReadFile(dir + "/DIRMES.OK").empty());
+    ExpectTerminalRestored(session);
+}
+
 } // namespace

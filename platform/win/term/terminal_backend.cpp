@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -305,7 +306,26 @@ class TerminalBackend : public Backend {
             else if (n == 0 || (errno != EINTR && errno != EAGAIN))
                 input_gone_ = true; // the terminal's input is gone
         }
+        MarkDoubleClicks(events);
         pending_.insert(pending_.end(), events.begin(), events.end());
+    }
+
+    // A second press on the cell of the first within the platform's
+    // double-click time (half a second) is a double click; a third press
+    // starts a new one.
+    void MarkDoubleClicks(std::vector<InputEvent>& events) {
+        for (InputEvent& event : events) {
+            if (event.kind != InputEvent::Kind::MouseDown)
+                continue;
+            auto now = std::chrono::steady_clock::now();
+            event.double_click = first_press_ && event.col == press_col_ &&
+                                 event.row == press_row_ &&
+                                 now - press_time_ < std::chrono::milliseconds(500);
+            first_press_ = !event.double_click;
+            press_time_ = now;
+            press_col_ = event.col;
+            press_row_ = event.row;
+        }
     }
 
     // Asks for mouse reports once curses has set the terminal up, and again
@@ -343,6 +363,10 @@ class TerminalBackend : public Backend {
     MouseForm mouse_;
     int esc_delay_ms_;
     InputDecoder decoder_;
+    bool first_press_ = false; // the last press could begin a double click
+    std::chrono::steady_clock::time_point press_time_;
+    int press_col_ = 0;
+    int press_row_ = 0;
     bool mouse_asked_ = false;
     bool stopped_ = false;
     bool input_gone_ = false;
