@@ -217,11 +217,17 @@ class TerminalBackend : public Backend {
         pixels_ = utf8_ && colour_ && COLORS >= 16 && COLOR_PAIRS >= kFirstPixelPair + 256;
     }
 
+    // The curses colour of an EGA colour: the same intensity bit and green,
+    // with blue and red trading places (EGA counts blue first, curses red).
+    static short CursesColour(int ega) {
+        return static_cast<short>((ega & 0x0A) | ((ega & 1) << 2) | ((ega & 4) >> 2));
+    }
+
     // The colour pair of two icon pixels, made when first needed.
     short PixelPair(unsigned char colours) {
         short pair = static_cast<short>(kFirstPixelPair + colours);
         if (!pixel_pairs_[colours]) {
-            init_pair(pair, colours >> 4, colours & 0x0F);
+            init_pair(pair, CursesColour(colours >> 4), CursesColour(colours & 0x0F));
             pixel_pairs_[colours] = true;
         }
         return pair;

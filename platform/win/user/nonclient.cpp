@@ -1,8 +1,11 @@
 #include "user/nonclient.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "screen/backend.h"
 #include "user/canvas.h"
+#include "user/desktop_icon.h"
 #include "user/menu_bar.h"
 #include "user/scroll_bar.h"
 #include "user/user_state.h"
@@ -85,6 +88,49 @@ void PaintCaption(Canvas& canvas, const Window& w, bool active) {
     canvas.text(col, c.row, title, role);
 }
 
+bool IsModal(const Window& w) {
+    const std::vector<HWND>& modal = User().modal;
+    return (w.style & DS_MODALFRAME) ||
+           std::find(modal.begin(), modal.end(), w.handle) != modal.end();
+}
+
+// The picture of a minimized window: its class's icon, two pixels a cell,
+// where the display shows pixels; else a plate with the first letters of its
+// caption.  The caption goes whole under it.
+void PaintIcon(Canvas& canvas, const Window& w, bool active) {
+    int picture = w.rect.col + (w.rect.width - kIconWidth) / 2;
+    CellRect plate{picture, w.rect.row, kIconWidth, kIconHeight};
+    Backend* backend = CurrentBackend();
+    std::optional<IconPicture> icon;
+    if (backend && backend->shows_pixels() && w.cls)
+        icon = PictureOfIcon(w.cls->icon);
+    if (icon) {
+        static_assert(kPictureSide == kIconWidth && kPictureSide == 2 * kIconHeight);
+        auto shown = [](unsigned char pixel) {
+            return pixel == kTransparent ? static_cast<unsigned char>(kIconCyan) : pixel;
+        };
+        for (int row = 0; row < kIconHeight; ++row)
+            for (int col = 0; col < kIconWidth; ++col) {
+                unsigned char upper = shown(icon->pixels[2 * row][col]);
+                unsigned char lower = shown(icon->pixels[2 * row + 1][col]);
+                canvas.put(picture + col, w.rect.row + row,
+                           static_cast<unsigned char>(upper << 4 | lower), CellRole::Desktop,
+                           CellShape::IconPixels);
+            }
+    } else {
+        canvas.fill(plate, ' ', CellRole::Window);
+        PaintFrame(canvas, plate, false);
+        canvas.text(picture + 1, w.rect.row + 1, w.text.substr(0, kIconWidth - 2),
+                    CellRole::Window);
+    }
+    int label_row = w.rect.row + kIconHeight;
+    std::string label = w.text.substr(0, static_cast<std::size_t>(w.rect.width));
+    int col = w.rect.col + (w.rect.width - static_cast<int>(label.size())) / 2;
+    canvas.text(col, label_row, label, active ? CellRole::Caption : CellRole::Desktop);
+}
+
+} // namespace
+
 // One line for a window, a double line for a modal dialog or message box, so
 // that it stands out from what is behind it; the bytes are the ASCII form.
 void PaintFrame(Canvas& canvas, const CellRect& r, bool modal) {
@@ -108,28 +154,6 @@ void PaintFrame(Canvas& canvas, const CellRect& r, bool modal) {
     canvas.put(right, bottom, '+', CellRole::Frame,
                modal ? S::ModalBottomRight : S::FrameBottomRight);
 }
-
-bool IsModal(const Window& w) {
-    const std::vector<HWND>& modal = User().modal;
-    return (w.style & DS_MODALFRAME) ||
-           std::find(modal.begin(), modal.end(), w.handle) != modal.end();
-}
-
-// The picture of a minimized window: a plate with the first letters of its
-// caption, the caption whole under it.
-void PaintIcon(Canvas& canvas, const Window& w, bool active) {
-    int picture = w.rect.col + (w.rect.width - kIconWidth) / 2;
-    CellRect plate{picture, w.rect.row, kIconWidth, kIconHeight};
-    canvas.fill(plate, ' ', CellRole::Window);
-    PaintFrame(canvas, plate);
-    canvas.text(picture + 1, w.rect.row + 1, w.text.substr(0, kIconWidth - 2), CellRole::Window);
-    int label_row = w.rect.row + kIconHeight;
-    std::string label = w.text.substr(0, static_cast<std::size_t>(w.rect.width));
-    int col = w.rect.col + (w.rect.width - static_cast<int>(label.size())) / 2;
-    canvas.text(col, label_row, label, active ? CellRole::Caption : CellRole::Desktop);
-}
-
-} // namespace
 
 bool IsIconic(const Window& w) {
     return !IsChild(w) && (w.style & WS_MINIMIZE);

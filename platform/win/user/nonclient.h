@@ -18,6 +18,9 @@ bool IsFramed(const Window& w);
 // Sets the client area and the scroll-bar column from the outer rectangle.
 void LayoutNonClient(Window& w);
 
+// A frame of one line, or the double line of a modal dialog or message box.
+void PaintFrame(Canvas& canvas, const CellRect& r, bool modal);
+
 // The cells of a minimized window: its icon, and its caption text below.
 CellRect IconCells(const Window& w);
 bool IsIconic(const Window& w);

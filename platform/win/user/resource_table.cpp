@@ -75,6 +75,13 @@ const IconResource* FindIconResource(const char* name) {
     return FindByName(name, &ResourceTable::icons, &ResourceTable::icon_count);
 }
 
+const IconResource* FirstIconResource() {
+    for (const ResourceTable* table : Tables())
+        if (table->icon_count > 0)
+            return &table->icons[0];
+    return nullptr;
+}
+
 const StringResource* FindStringResource(std::uint16_t id) {
     for (const ResourceTable* table : Tables())
         for (std::size_t i = 0; i < table->string_count; ++i)

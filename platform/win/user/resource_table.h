@@ -72,6 +72,8 @@ const MenuResource* FindMenuResource(const char* name);
 const DialogResource* FindDialogResource(const char* name);
 const StringResource* FindStringResource(std::uint16_t id);
 const IconResource* FindIconResource(const char* name);
+// The first icon of the first table that has one (the program's own icon).
+const IconResource* FirstIconResource();
 
 } // namespace win16
 

@@ -181,25 +181,14 @@ void PaintSystemMenu(Canvas& screen) {
     const DroppedMenu& menu = *dropped;
     const CellRect& r = menu.rect;
     screen.fill(r, ' ', CellRole::MenuBar);
+    PaintFrame(screen, r, false);
     int right = r.col + r.width - 1;
-    int bottom = r.row + r.height - 1;
-    for (int col = r.col; col <= right; ++col) {
-        screen.put(col, r.row, '-', CellRole::Frame);
-        screen.put(col, bottom, '-', CellRole::Frame);
-    }
-    for (int row = r.row; row <= bottom; ++row) {
-        screen.put(r.col, row, '|', CellRole::Frame);
-        screen.put(right, row, '|', CellRole::Frame);
-    }
-    for (int col : {r.col, right})
-        for (int row : {r.row, bottom})
-            screen.put(col, row, '+', CellRole::Frame);
     for (int i = 0; i < static_cast<int>(menu.items.size()); ++i) {
         const SystemMenuItem& item = menu.items[i];
         int row = r.row + 1 + i;
         if (!item.text) {
             for (int col = r.col + 1; col < right; ++col)
-                screen.put(col, row, '-', CellRole::Frame);
+                screen.put(col, row, '-', CellRole::Frame, CellShape::FrameHorizontal);
             continue;
         }
         CellRole role = i == menu.selected ? CellRole::MenuSelected

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "user/desktop_icon.h"
 #include "user/nonclient.h"
 #include "user/scroll_bar.h"
 #include "user/user_state.h"
@@ -327,7 +328,7 @@ HICON FAR PASCAL LoadIcon(HINSTANCE, LPCSTR lpIconName) {
     auto value = reinterpret_cast<std::uintptr_t>(lpIconName);
     if (value <= 0xFFFF)
         return static_cast<HICON>(0x7000 | (value & 0x0FFF)); // a system icon
-    return FindIconResource(lpIconName) ? static_cast<HICON>(0x6001) : 0;
+    return IconHandleOf(FindIconResource(lpIconName));
 }
 
 HCURSOR FAR PASCAL LoadCursor(HINSTANCE, LPCSTR lpCursorName) {

@@ -2,12 +2,15 @@
 // which are greyed, and a window's trip to its icon and back.
 #include <algorithm>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "headless/event_script.h"
 #include "screen/backend.h"
+#include "user/desktop_icon.h"
 #include "user_test_support.h"
 
 namespace {
@@ -173,6 +176,34 @@ TEST_F(SystemMenuTest, MinimizedToItsIconAndBack) {
         EXPECT_TRUE(IsZoomed(window_));
         EXPECT_FALSE(IsIconic(window_));
     }
+}
+
+// The editor's icon file sampled into the desktop's 8 x 8 picture: each
+// block of 4 x 4 pixels shows its most frequent colour, or the desktop when
+// fewer than four of its pixels are drawn.
+TEST(DesktopIcon, TheIconFileBecomesAPictureOfEgaColours) {
+    std::ifstream in(ICONO_PATH, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    auto picture = win16::PictureOfIconFile(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                            bytes.size());
+    ASSERT_TRUE(picture.has_value());
+    struct {
+        int row, col;
+        unsigned char colour;
+    } blocks[] = {
+        {0, 0, win16::kTransparent},  // three pixels of a wave only
+        {4, 0, win16::kIconBlack},    // the card's edge
+        {4, 1, win16::kIconWhite},    // the card
+        {7, 7, win16::kIconDarkGrey}, // its shadow
+    };
+    for (auto b : blocks)
+        EXPECT_EQ(picture->pixels[b.row][b.col], b.colour) << b.row << "," << b.col;
+    // A file that is no 32 x 32 icon gives no picture.
+    EXPECT_FALSE(win16::PictureOfIconFile(reinterpret_cast<const unsigned char*>("GIF89a"), 6));
+    bytes[6 + 16 + 4] = 16; // width 16
+    EXPECT_FALSE(win16::PictureOfIconFile(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                          bytes.size()));
 }
 
 } // namespace
