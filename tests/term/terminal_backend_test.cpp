@@ -123,10 +123,12 @@ TEST(TermScreen, SelectionFocusAndMnemonicsStandOutInColourAndInMonochrome) {
         const char* term;
         const char* selection; // how row 4, the selected row, starts
         const char* focus;     // and the focused button on row 5
-        const char* mnemonic;  // the underlined letter on row 1
+        const char* mnemonic;  // the marked mnemonic letter on row 1
     } cases[] = {
         {"", "\033[44mfila elegida", "\033[40m[ Foco ]", "\033[4mV"},
         {"xterm-mono", "\033[7mfila elegida", "7m[ Foco ]", "\033[4mV"},
+        // The Linux console cannot underline in colour (ncv): bold red.
+        {"linux", "\033[44mfila elegida", "\033[40m[ Foco ]", "\033[31mV"},
     };
     for (const auto& c : cases) {
         TmuxSession session(80, 25);
