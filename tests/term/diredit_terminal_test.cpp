@@ -103,6 +103,15 @@ void PastTheCountBox(TmuxSession& session) {
 
 const char kExitCaption[] = "73 DX, QX7RDM PSE K K (hi hi)";
 
+// The program ended well, left DIRMES.OK unwritten, said so, and gave the
+// terminal back.
+void ExpectEndedWritingNothing(TmuxSession& session, const std::string& dir) {
+    EXPECT_EQ(session.WaitForExit(), 0) << ReadFile(dir + "/stderr");
+    EXPECT_TRUE(ReadFile(dir + "/DIRMES.OK").empty());
+    EXPECT_EQ(ReadFile(dir + "/stderr"), "diredit: nothing written\n");
+    ExpectTerminalRestored(session);
+}
+
 TEST(TermDiredit, KeyboardSessionDeletesARowOfPageOneAndSaves) {
     SKIP_WITHOUT_TMUX();
     TmuxSession session(80, 25);
@@ -191,10 +200,7 @@ TEST(TermDiredit, MouseSelectsARowForTheDetailsAndPagesByTheScrollBarTrack) {
     session.Keys("M-s");
     ASSERT_TRUE(session.WaitForText("73 DX, QX7RDM PSE K K (hi hi)")) << session.Screen();
     session.Keys("Escape");
-    EXPECT_EQ(session.WaitForExit(), 0) << ReadFile(dir + "/stderr");
-    EXPECT_TRUE(ReadFile(dir + "/DIRMES.OK").empty());
-    EXPECT_EQ(ReadFile(dir + "/stderr"), "diredit: nothing written\n");
-    ExpectTerminalRestored(session);
+    ExpectEndedWritingNothing(session, dir);
 }
 
 TEST(TermDiredit, ErrorBoxEndRestoresTheTerminalWithStatusOne) {
@@ -238,7 +244,13 @@ TEST(TermDiredit, FramesButtonsAndScrollBarAsTheTerminalCanDrawThem) {
           "\xE2\x96\x91\n", "\xE2\x96\xB2\n", "\xE2\x96\xBC\n", "[\xC2\xA1 NO GRABAR !]",
           "[ Cancelar ]"},
          {}},
-        {"C", "xterm-256color", {"[! NO GRABAR !]"}, {"\x0el", "\x0ek", "\x0e" "a", "\x0emqq"}},
+        {"C",
+         "xterm-256color",
+         {"[! NO GRABAR !]"},
+         {"\x0el", "\x0ek",
+          "\x0e"
+          "a",
+          "\x0emqq"}},
         {"C", "xterm-r5", {"+[-]", "+---", "|", ".\n", "[! NO GRABAR !]"}, {}},
     };
     for (const auto& c : cases) {
@@ -406,10 +418,7 @@ TEST(TermDiredit, SystemMenuMinimizeAndRestore) {
     session.Keys("M-Space");
     ASSERT_TRUE(session.WaitForText("Close")) << session.Screen();
     session.Keys("c");
-    EXPECT_EQ(session.WaitForExit(), 0) << ReadFile(dir + "/stderr");
-    EXPECT_TRUE(ReadFile(dir + "/DIRMES.OK").empty());
-    EXPECT_EQ(ReadFile(dir + "/stderr"), "diredit: nothing written\n");
-    ExpectTerminalRestored(session);
+    ExpectEndedWritingNothing(session, dir);
 }
 
 TEST(TermDiredit, DoubleClickOnTheSystemMenuBoxCloses) {
@@ -422,9 +431,7 @@ TEST(TermDiredit, DoubleClickOnTheSystemMenuBoxCloses) {
     session.Click(1, 0);
     ASSERT_TRUE(session.WaitForText(kExitCaption)) << session.Screen();
     session.Keys("Escape");
-    EXPECT_EQ(session.WaitForExit(), 0) << ReadFile(dir + "/stderr");
-    EXPECT_TRUE(ReadFile(dir + "/DIRMES.OK").empty());
-    ExpectTerminalRestored(session);
+    ExpectEndedWritingNothing(session, dir);
 }
 
 } // namespace

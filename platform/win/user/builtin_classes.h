@@ -6,6 +6,17 @@
 
 namespace win16 {
 
+// The class entry of a built-in class: no instance, no menu, no icon.
+inline WindowClassEntry BuiltInClass(const char* name, WINDOWPROC proc, PaintProc paint,
+                                     std::unique_ptr<WindowExtra> (*make_extra)()) {
+    WindowClassEntry cls;
+    cls.name = name;
+    cls.proc = proc;
+    cls.paint = paint;
+    cls.make_extra = make_extra;
+    return cls;
+}
+
 WindowClassEntry ListBoxClass();
 WindowClassEntry ButtonClass();
 WindowClassEntry StaticClass();

@@ -104,12 +104,7 @@ LONG FAR PASCAL ButtonProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 WindowClassEntry ButtonClass() {
-    WindowClassEntry cls;
-    cls.name = "button";
-    cls.proc = ButtonProc;
-    cls.paint = PaintButton;
-    cls.make_extra = MakeExtra<ButtonState>;
-    return cls;
+    return BuiltInClass("button", ButtonProc, PaintButton, MakeExtra<ButtonState>);
 }
 
 } // namespace win16

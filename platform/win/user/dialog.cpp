@@ -189,11 +189,7 @@ LONG FAR PASCAL DialogWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lPa
 } // namespace
 
 WindowClassEntry DialogClass() {
-    WindowClassEntry cls;
-    cls.name = "#32770";
-    cls.proc = DialogWindowProc;
-    cls.make_extra = MakeExtra<DialogState>;
-    return cls;
+    return BuiltInClass("#32770", DialogWindowProc, nullptr, MakeExtra<DialogState>);
 }
 
 int RunModalDialog(const DialogResource& tmpl, HINSTANCE hInstance, HWND hWndParent,

@@ -195,12 +195,7 @@ LONG FAR PASCAL ListBoxProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
 } // namespace
 
 WindowClassEntry ListBoxClass() {
-    WindowClassEntry cls;
-    cls.name = "listbox";
-    cls.proc = ListBoxProc;
-    cls.paint = PaintListBox;
-    cls.make_extra = MakeExtra<ListBoxState>;
-    return cls;
+    return BuiltInClass("listbox", ListBoxProc, PaintListBox, MakeExtra<ListBoxState>);
 }
 
 } // namespace win16

@@ -118,11 +118,7 @@ LONG FAR PASCAL StaticProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 WindowClassEntry StaticClass() {
-    WindowClassEntry cls;
-    cls.name = "static";
-    cls.proc = StaticProc;
-    cls.paint = PaintStatic;
-    return cls;
+    return BuiltInClass("static", StaticProc, PaintStatic, nullptr);
 }
 
 } // namespace win16

@@ -27,12 +27,7 @@ class InputTest : public UserTest {
         return codes;
     }
 
-    std::vector<int> Commands() {
-        std::vector<int> ids;
-        for (const Logged& entry : LogOf(WM_COMMAND))
-            ids.push_back(entry.wParam);
-        return ids;
-    }
+    std::vector<int> Commands() { return WParamsOf(WM_COMMAND); }
 
     HWND window_ = 0;
 };
@@ -148,8 +143,8 @@ TEST_F(InputTest, CaptionBoxesAnswerClicksAsTheyArePainted) {
             EXPECT_EQ(Screen().substr(74, 6), c.painted);
             Script("click " + std::to_string(col) + " 0\n");
             EXPECT_THROW(RunLoop(), win16::InputEnded);
-            std::vector<Logged> clicks = LogOf(WM_NCLBUTTONDOWN);
-            codes.push_back(clicks.empty() ? -1 : clicks[0].wParam);
+            std::vector<int> clicks = WParamsOf(WM_NCLBUTTONDOWN);
+            codes.push_back(clicks.empty() ? -1 : clicks[0]);
         }
         EXPECT_EQ(codes, c.codes);
     }

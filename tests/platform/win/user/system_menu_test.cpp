@@ -61,12 +61,7 @@ class SystemMenuTest : public UserTest {
         return grid.dump().substr(static_cast<std::size_t>(row) * 81, 80);
     }
 
-    std::vector<int> SysCommands() {
-        std::vector<int> commands;
-        for (const Logged& entry : LogOf(WM_SYSCOMMAND))
-            commands.push_back(entry.wParam);
-        return commands;
-    }
+    std::vector<int> SysCommands() { return WParamsOf(WM_SYSCOMMAND); }
 
     HWND window_ = 0;
     std::vector<win16::CellGrid> shown_;

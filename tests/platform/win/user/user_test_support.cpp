@@ -47,6 +47,13 @@ std::vector<Logged> LogOf(UINT message) {
     return found;
 }
 
+std::vector<int> WParamsOf(UINT message) {
+    std::vector<int> values;
+    for (const Logged& entry : LogOf(message))
+        values.push_back(entry.wParam);
+    return values;
+}
+
 LONG FAR PASCAL LoggingWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Log().push_back({hwnd, message, wParam, lParam});
     return DefWindowProc(hwnd, static_cast<WORD>(message), wParam, lParam);

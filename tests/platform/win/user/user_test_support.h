@@ -36,6 +36,8 @@ struct Logged {
 std::vector<Logged>& Log();
 // The entries of one message, in order.
 std::vector<Logged> LogOf(UINT message);
+// The wParam of each entry of one message, in order.
+std::vector<int> WParamsOf(UINT message);
 
 // Window procedure that logs every message and passes it to DefWindowProc.
 LONG FAR PASCAL LoggingWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
