@@ -44,6 +44,12 @@ wait_for "10005 [PN]"
 tmux -S "$socket" send-keys Down Down Down
 sleep 0.3
 shoot main-window
+tmux -S "$socket" send-keys M-Space
+wait_for "Switch To"
+sleep 0.3
+shoot system-menu
+tmux -S "$socket" send-keys Escape
+sleep 0.3
 tmux -S "$socket" send-keys M-s
 wait_for "73 DX, QX7RDM PSE K K (hi hi)"
 sleep 0.3
