@@ -3,13 +3,22 @@
 #include "dos/failure.h"
 
 #include <array>
-#include <cstring>
 
 namespace dos {
 
 namespace {
 
 constexpr std::size_t kLongestPath = 129;
+
+// Characters that make a name bad: those below the blank and "+,:;<=>[]|.
+constexpr std::array<bool, 256> kBadInName = [] {
+    std::array<bool, 256> bad{};
+    for (int c = 0; c < 0x20; ++c)
+        bad[static_cast<std::size_t>(c)] = true;
+    for (char c : std::string_view("\"+,:;<=>[]|"))
+        bad[static_cast<unsigned char>(c)] = true;
+    return bad;
+}();
 
 bool is_separator(char c) {
     return c == '\\' || c == '/';
@@ -68,14 +77,14 @@ DosName check_dos_name(std::string_view name, NameUse use, std::size_t cwd_lengt
 
     bool wildcard = false;
     for (char c : rest) {
-        auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || std::strchr("\"+,:;<=>[]|", c) != nullptr)
+        if (kBadInName[static_cast<unsigned char>(c)])
             throw Failure(64);
         if (c == '*' || c == '?')
             wildcard = true;
     }
 
     DosName out;
+    out.parts.reserve(8);
     out.rooted = !rest.empty() && is_separator(rest.front());
     // C: + the current directory + a backslash unless that is the root + the name.
     std::size_t cwd_part = cwd_length > 1 ? cwd_length + 1 : 1;

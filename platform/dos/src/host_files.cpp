@@ -214,16 +214,17 @@ const std::string& HostFiles::lookup_dir(const std::string& parent, const std::s
 
 // A name keeps its place for the run once it was resolved: the same
 // directories as before (they were found once and kept), and the checks of
-// the name give the same result again.
+// the name give the same result again. A name that passes them for one use
+// passes them for the other (only the failure numbers differ), so the place
+// serves opening and deleting alike.
 const HostFiles::Place& HostFiles::resolve(const std::string& name, NameUse use) {
     for (const Resolved& r : resolved_)
-        if (r.valid && r.use == use && r.name == name)
+        if (r.valid && r.name == name)
             return r.place;
     Place place = resolve_anew(name, use);
     Resolved& r = resolved_[next_resolved_++ % resolved_.size()];
     r.valid = true;
     r.name = name;
-    r.use = use;
     r.place = std::move(place);
     return r.place;
 }

@@ -72,7 +72,6 @@ class HostFiles : public FileServices {
     struct Resolved {
         bool valid = false;
         std::string name;
-        NameUse use = NameUse::Open;
         Place place;
     };
 
