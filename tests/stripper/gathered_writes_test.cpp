@@ -2,11 +2,13 @@
 // the built program is run under real kernel failures (a file-size limit, or
 // a failure injected by strace into one write) once as it is and once with
 // every read and write a system call of its own (ZEBSTRIP_UNBUFFERED=1), and
-// the screens and the trees left behind must be the same.
+// the screens, standard error and the trees left behind must be the same. Over the
+// file-size limit a write fails: the program takes no SIGXFSZ. The write-out
+// at the end is one syncfs, whose failure shows at the clean-up.
 
 #include "test_drive.h"
 
-#include <csignal>
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -68,6 +70,7 @@ const std::string kLongFirstLine = crlf(message(90, std::string(1100, 'F')));
 struct Outcome {
     int status = -1;
     std::string screen;
+    std::string report; // standard error
     std::map<std::string, std::string> tree;
 };
 
@@ -89,12 +92,15 @@ Outcome run(const Drive& drive, const HowToRun& how) {
     TestDrive d;
     drive.fill(d);
     std::string out = d.root().string() + ".out";
+    std::string err = d.root().string() + ".err";
     pid_t pid = fork();
     if (pid == 0) {
         int fin = open("/dev/null", O_RDONLY);
         int fout = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int ferr = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(fin, 0);
         dup2(fout, 1);
+        dup2(ferr, 2);
         if (chdir(d.root().c_str()) != 0)
             _exit(126);
         setenv("ZEBSTRIP_DRIVE", d.root().c_str(), 1);
@@ -121,7 +127,9 @@ Outcome run(const Drive& drive, const HowToRun& how) {
     Outcome o;
     o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     o.screen = slurp(out);
+    o.report = slurp(err);
     unlink(out.c_str());
+    unlink(err.c_str());
     o.tree = d.snapshot();
     return o;
 }
@@ -145,6 +153,7 @@ std::string describe(const Outcome& o) {
 void expect_same(const Outcome& gathered, const Outcome& unbuffered) {
     EXPECT_EQ(gathered.status, unbuffered.status);
     EXPECT_EQ(gathered.screen, unbuffered.screen);
+    EXPECT_EQ(gathered.report, unbuffered.report);
     EXPECT_TRUE(gathered.tree == unbuffered.tree)
         << "gathered: " << describe(gathered) << "\nunbuffered: " << describe(unbuffered);
 }
@@ -251,6 +260,33 @@ TEST(GatheredWrites, InjectedWriteFailuresShowAsWithOneWriteABuffer) {
     // Failures in the middle of the work file, at its close and in the copy back.
     for (const char* f : {"61 11080", "57 11080", "61 11170", "61 11200"})
         EXPECT_TRUE(seen.count(f)) << f;
+}
+
+} // namespace
+
+namespace {
+
+TEST(WriteOut, OneSyncfsOfTheDriveAndItsFailureShowsAtTheCleanUp) {
+    if (!strace_works())
+        GTEST_SKIP() << "strace cannot trace a child here (not installed, or ptrace not permitted)";
+    Drive drive{{kLongFirstLine, ends_at_ctrl_z(20)}};
+    std::string log = "/tmp/zebstrip-syncs-" + std::to_string(getpid()) + ".log";
+    Outcome clean =
+        run(drive, HowToRun{false,
+                            RLIM_INFINITY,
+                            {"-qq", "-e", "trace=sync,syncfs,fsync,fdatasync", "-o", log}});
+    std::string calls = slurp(log);
+    unlink(log.c_str());
+    EXPECT_EQ(calls.rfind("syncfs(", 0), 0u) << calls;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), '\n'), 1) << calls;
+    EXPECT_TRUE(failures_shown(clean.screen).empty()) << clean.screen;
+
+    Outcome failed = run(drive, HowToRun{false,
+                                         RLIM_INFINITY,
+                                         {"-qq", "-o", "/dev/null", "-e", "trace=syncfs", "-e",
+                                          "inject=syncfs:error=EIO:when=1"}});
+    EXPECT_EQ(failures_shown(failed.screen), std::vector<std::string>{"57 11250"}) << failed.screen;
+    EXPECT_TRUE(failed.tree == clean.tree) << describe(failed) << "\n" << describe(clean);
 }
 
 } // namespace
