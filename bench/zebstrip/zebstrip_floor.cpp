@@ -16,9 +16,12 @@
 //               and written together before the next physical read and at
 //               the close
 //
-// Each file opened is checked to be a regular file (fstat), each file to
-// delete is looked at first (lstat), and a message created anew gets its old
-// permission bits back, as zebstrip does.
+// The system calls for each file are those zebstrip's host rules make: an
+// open never waits and follows no link of the last part (O_NONBLOCK,
+// O_NOFOLLOW), a file opened for reading is checked to be a regular file
+// (fstat) and set back to blocking (fcntl), a file to delete is looked at
+// first (lstat), and a file created in place of one deleted gets back its
+// owner and its permission bits (fchown, fchmod).
 //
 //   zebstrip_floor --strict|--deferred DRIVE_DIR CALLSIGN LIST_NAME [--lower]
 //
@@ -115,13 +118,27 @@ void system_write(SystemFile& f, const char* data, size_t n) {
     write_all(f.fd, data, n);
 }
 
-int checked_open(const std::string& path, int flags, mode_t mode = 0) {
-    int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+int open_for_reading(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | kOpenFlags);
     if (fd < 0)
         fail(path);
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         fail(path + ": not a regular file");
+    fcntl(fd, F_SETFL, 0);
+    return fd;
+}
+
+// Created in place of a file deleted before, with that file's owner and mode.
+int create_again(const std::string& path, const struct stat& old) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, old.st_mode & 0777);
+    if (fd < 0)
+        fail(path);
+    if (fchown(fd, old.st_uid, old.st_gid) != 0)
+        fail(path + ": fchown");
+    fchmod(fd, old.st_mode & 0777);
     return fd;
 }
 
@@ -190,13 +207,13 @@ void copy(Reader& from, Writer& to) {
 }
 
 // A file to delete is looked at first: its kind and its permission bits.
-mode_t delete_file(const std::string& path) {
+struct stat delete_file(const std::string& path) {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0)
         fail(path);
     if (::unlink(path.c_str()) != 0)
         fail(path);
-    return st.st_mode & 0777;
+    return st;
 }
 
 // The message path of a routing line: the text after "#:" up to the next
@@ -215,24 +232,36 @@ std::string message_path(const std::string& drive, const std::string& line, bool
     return drive + "/" + tail;
 }
 
+// The work file deleted at the end of the message before, if any.
+struct stat work_before {};
+bool work_deleted = false;
+
 void rewrite(const std::string& message, const std::string& work) {
     Writer out;
-    system_open(out.file, checked_open(work, O_WRONLY | O_CREAT | O_EXCL, 0666));
+    if (work_deleted) {
+        system_open(out.file, create_again(work, work_before));
+    } else {
+        int fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0666);
+        if (fd < 0)
+            fail(work);
+        system_open(out.file, fd);
+    }
     Reader in;
-    system_open(in.file, checked_open(message, O_RDONLY));
+    system_open(in.file, open_for_reading(message));
     copy(in, out);
     out.close();
     system_close(in.file);
 
     Reader back;
-    system_open(back.file, checked_open(work, O_RDONLY));
-    mode_t mode = delete_file(message);
+    system_open(back.file, open_for_reading(work));
+    struct stat old = delete_file(message);
     Writer again;
-    system_open(again.file, checked_open(message, O_WRONLY | O_CREAT | O_EXCL, mode));
+    system_open(again.file, create_again(message, old));
     copy(back, again);
     system_close(back.file);
     again.close();
-    delete_file(work);
+    work_before = delete_file(work);
+    work_deleted = true;
 }
 
 } // namespace
@@ -259,7 +288,7 @@ int main(int argc, char** argv) {
         fail(drive);
 
     Reader scan;
-    system_open(scan.file, checked_open(list, O_RDONLY));
+    system_open(scan.file, open_for_reading(list));
     std::string line;
     for (int c = scan.next(); c >= 0;) {
         line.clear();
