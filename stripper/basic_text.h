@@ -37,7 +37,7 @@ constexpr std::size_t kLongestText = 32767;
 
 // A routing line begins with exactly "R:".
 inline bool is_routing_line(std::string_view line) {
-    return line.substr(0, 2) == "R:";
+    return line.size() >= 2 && line[0] == 'R' && line[1] == ':';
 }
 
 } // namespace zeb

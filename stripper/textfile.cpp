@@ -78,7 +78,27 @@ std::string TextChannels::read_line(int number) {
 
 void TextChannels::read_line(int number, std::string& line) {
     Channel& c = in_use(number, false);
+    // Most lines lie whole in the buffer, with neither a NUL nor an LF right
+    // before their CR, and the byte after the CR is in the buffer too.
+    if (c.pos < c.len) {
+        const char* start = c.buffer.data() + c.pos;
+        const char* end = c.buffer.data() + c.len;
+        const char* stop = find_cr_or_nul(start, end);
+        if (stop + 1 < end && *stop == '\r' && (stop == start || stop[-1] != '\n')) {
+            line.assign(start, static_cast<std::size_t>(stop - start));
+            c.pos = static_cast<std::size_t>(stop + 1 - c.buffer.data());
+            if (c.buffer[c.pos] == '\n')
+                ++c.pos;
+            return;
+        }
+    }
     line.clear();
+    read_line_across(c, line);
+}
+
+// The general case: over buffer edges, with NULs left out and CRs that come
+// right after an LF taken as ordinary characters.
+void TextChannels::read_line_across(Channel& c, std::string& line) {
     bool after_lf = false; // the last byte taken was an LF
     while (has_byte(c)) {
         // The bytes up to the next CR or NUL go into the line at once; an LF

@@ -54,7 +54,9 @@ class TextChannels {
     // The channel open in the given direction; anything else is failure 52.
     Channel& in_use(int number, bool output);
     bool has_byte(Channel& c) { return c.pos < c.len || refill(c); }
-    bool refill(Channel& c);
+    // Kept out of line, so that the calls that find a byte stay short.
+    [[gnu::noinline]] bool refill(Channel& c);
+    void read_line_across(Channel& c, std::string& line);
     void put(Channel& c, std::string_view bytes);
 
     dos::FileServices& files_;
