@@ -112,8 +112,14 @@ Outcome run(const Drive& drive, const HowToRun& how) {
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             _exit(125);
         std::vector<std::string> args = how.strace;
-        if (!args.empty())
+        if (!args.empty()) {
             args.insert(args.begin(), "strace");
+            // The leak checker of a sanitized build cannot work under ptrace.
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            std::string options = asan != nullptr ? asan : "";
+            setenv("ASAN_OPTIONS",
+                   (options + (options.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+        }
         args.insert(args.end(), {ZEBSTRIP_EXE, "/C:N0CALL", "/F:\\LIST.TXT"});
         std::vector<char*> argv;
         for (auto& a : args)
