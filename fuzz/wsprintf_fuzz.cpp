@@ -99,7 +99,7 @@ Parsed parse(const std::string& format, Material& material) {
     while (i < format.size()) {
         if (format[i] != '%') {
             out.format += format[i];
-            out.c_format += format[i] == '%' ? "%%" : std::string(1, format[i]);
+            out.c_format += format[i];
             ++i;
             continue;
         }
