@@ -180,6 +180,8 @@ TEST_F(Compile, NamesComeFromTheInterfaceHeader) {
 
 TEST_F(Compile, BadScriptsGiveTheFileAndLine) {
     Put("bad.ico", "GIF89a not an icon");
+    Put("good.h", "#define A 1\n");
+    Put("good.ico", std::string(kIcon, sizeof kIcon));
     struct Case {
         std::string script;
         std::string message;
@@ -232,6 +234,11 @@ TEST_F(Compile, BadScriptsGiveTheFileAndLine) {
          "bad.rc:2: cannot find include file 'N" + std::string(300, 'U') + "'"},
         {"X ICON \"" + std::string(300, 'i') + "\"\n",
          "bad.rc:1: cannot find icon file '" + std::string(300, 'i') + "'"},
+        // A NUL byte in a name would name another file.
+        {std::string("#include \"good.h") + '\0' + "x\"\n",
+         "bad.rc:1: include file name holds a NUL byte"},
+        {std::string("\nX ICON \"good.ico") + '\0' + "x\"\n",
+         "bad.rc:2: icon file name holds a NUL byte"},
         {"#ifdef X\n\n", "bad.rc:1: #if without #endif"},
         {"\n#endif\n", "bad.rc:2: #endif without #if"},
         {"#define F(x) x\nM MENU BEGIN MENUITEM \"a\", F(1) END\n",

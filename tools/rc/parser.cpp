@@ -399,6 +399,9 @@ class Parser {
         for (char& c : file)
             if (c == '\\')
                 c = '/';
+        // A NUL byte would end the name the system sees: another file's name.
+        if (file.find('\0') != std::string::npos)
+            FailAt(file_token, "icon file name holds a NUL byte");
 
         std::vector<fs::path> places{fs::path(*file_token.file).parent_path()};
         for (const std::string& dir : include_dirs_)

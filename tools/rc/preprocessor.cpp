@@ -238,6 +238,9 @@ class Preprocessor {
         for (char& c : wanted)
             if (c == '\\')
                 c = '/';
+        // A NUL byte would end the name the system sees: another file's name.
+        if (wanted.find('\0') != std::string::npos)
+            Fail(directive, "include file name holds a NUL byte");
 
         std::vector<fs::path> places;
         if (!angle)
