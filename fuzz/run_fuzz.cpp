@@ -123,8 +123,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(files.exists(path));
         FUZZ_CHECK(files.get(path) == kMessage || files.get(path) == kStripped);
     }
+    if (title_only) {
+        // The title display touches no file.
+        FUZZ_CHECK(files.changed_names().empty());
+        return 0;
+    }
     FUZZ_CHECK(!files.exists(kWork));
-    if (has_options && !title_only)
+    if (has_options)
         FUZZ_CHECK(!files.exists(options.list_file));
     return 0;
 }
