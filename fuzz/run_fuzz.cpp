@@ -1,10 +1,12 @@
 // A whole run of zebstrip on a drive in memory, with the command tail and the
 // list file from the input and a message for every routing line that names
-// one with an even last digit (unless it is the list file). Whatever the routing lines hold, the
-// run writes, creates and deletes nothing but the list file, the work file and the message files
-// its routing lines name inside \zeb\mail; every message ends either as it was or rewritten; the
-// work file is gone and the list file deleted after any run that read the options; the exit status
-// is 0.
+// one with an even last digit (unless it is the list file). Whatever the
+// routing lines hold, the run writes, creates and deletes nothing but the
+// list file, the work file, the message files its routing lines name inside
+// \zeb\mail and the names that keep a text (an earlier run's work file, a
+// message's new text); every message ends either as it was or rewritten; the
+// work file is gone and the list file deleted after any run that read the
+// options, while the title display (/V) touches no file; the exit status is 0.
 #include "dos/console.h"
 #include "dos/keyboard.h"
 #include "fuzz_check.h"
@@ -50,6 +52,16 @@ bool in_mail_directory(const std::string& path) {
     const std::string u = upper(path);
     return u.size() > 16 && u.compare(0, 14, "\\ZEB\\MAIL\\MAIL") == 0 && u[15] == '\\' &&
            std::count_if(u.begin(), u.end(), is_separator) == 4;
+}
+
+// A name that keeps a text no run may lose: base.SAV or base.S01 to .S09,
+// in the directory `where` (ending in a backslash).
+bool is_keep_name(const std::string& u, const std::string& where, const std::string& base) {
+    const std::string start = where + base + ".S";
+    if (u.size() != start.size() + 2 || u.compare(0, start.size(), start) != 0)
+        return false;
+    const std::string ext = u.substr(start.size());
+    return ext == "AV" || (ext[0] == '0' && ext[1] >= '1' && ext[1] <= '9');
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -113,8 +125,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (const std::string& name : files.changed_names()) {
         const std::string u = upper(name);
-        const bool allowed = u == upper(kWork) || (has_options && u == upper(options.list_file)) ||
-                             messages.count(u) != 0;
+        bool allowed = u == upper(kWork) || (has_options && u == upper(options.list_file)) ||
+                       messages.count(u) != 0 || is_keep_name(u, "\\ZEB\\", "ZEBSTRIP");
+        for (const auto& [key, path] : messages) {
+            // \ZEB\MAIL\MAILc\ and the message's name without its extension.
+            const std::string where = key.substr(0, 16);
+            const std::string base = key.substr(16, key.find('.', 16) - 16);
+            allowed = allowed || is_keep_name(u, where, base) || is_keep_name(u, "\\ZEB\\", base);
+        }
         if (!allowed)
             std::fprintf(stderr, "changed outside its files: %s\n", name.c_str());
         FUZZ_CHECK(allowed);
