@@ -427,8 +427,7 @@ TEST(TermDiredit, DoubleClickOnTheSystemMenuBoxCloses) {
     std::string dir = MakeDirmesDir(3);
     StartDiredit(session, dir);
     PastTheCountBox(session);
-    session.Click(1, 0);
-    session.Click(1, 0);
+    session.DoubleClick(1, 0);
     ASSERT_TRUE(session.WaitForText(kExitCaption)) << session.Screen();
     session.Keys("Escape");
     ExpectEndedWritingNothing(session, dir);

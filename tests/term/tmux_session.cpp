@@ -195,6 +195,19 @@ void TmuxSession::Click(int col, int row) {
     MouseButton(0, true, col, row);
 }
 
+void TmuxSession::DoubleClick(int col, int row) {
+    if (Query("#{mouse_sgr_flag}") == "1") {
+        std::string at = ";" + std::to_string(col + 1) + ";" + std::to_string(row + 1);
+        std::string click = "\033[<0" + at + "M\033[<0" + at + "m";
+        Literal(click + click);
+        return;
+    }
+    char click[64];
+    std::snprintf(click, sizeof click, "1b 5b 4d %x %x %x 1b 5b 4d %x %x %x", 32, 33 + col,
+                  33 + row, 35, 33 + col, 33 + row);
+    Tmux(std::string("send-keys -t t -H ") + click + " " + click);
+}
+
 void TmuxSession::Resize(int cols, int rows) {
     Tmux("resize-window -t t -x " + std::to_string(cols) + " -y " + std::to_string(rows));
 }

@@ -52,6 +52,9 @@ class TmuxSession {
     // A left-button press and release at a 0-based cell, in the report form
     // the program asked the terminal for (SGR or the classic X10 form).
     void Click(int col, int row);
+    // Two clicks at a cell sent in one go, so that they reach the program
+    // well within a double click's time however busy the machine is.
+    void DoubleClick(int col, int row);
     void MouseButton(int button, bool release, int col, int row);
     void Resize(int cols, int rows);
     // A tmux format, such as "#{alternate_on}", for the pane.
