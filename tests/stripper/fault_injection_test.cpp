@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <tuple>
 #include <unistd.h>
@@ -416,6 +417,62 @@ TEST(FaultInjection, WhenNoNameCanBeGivenTheWorkFileIsLeftAndNamed) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(u.d.get("zeb/zebstrip.$$$"), u.fx.want1);
     EXPECT_NE(r.out.find("kept in \\zeb\\zebstrip.$$$\r\n"), std::string::npos) << r.out;
+}
+
+mode_t mode_of(const TestDrive& d, const std::string& rel) {
+    struct stat st {};
+    return stat((d.root() / rel).c_str(), &st) == 0 ? (st.st_mode & 07777) : 07777;
+}
+
+// The text of a 0600 message never lands in a file others may read: the
+// work file while the message is written back, the text kept beside the
+// message when it cannot go back, and a dead run's work file kept by the
+// next run are all 0600, whatever umask leaves; the message gets its own
+// bits back.
+TEST(FaultInjection, WorkFileAndKeptTextsAreTheOwnersAlone) {
+    const mode_t mask = umask(0);
+    const std::string message = "\\zeb\\mail\\mail1\\M_000001.MES";
+    {
+        SCOPED_TRACE("the work file in the write-back");
+        Fixture fx;
+        TestDrive d;
+        fx.fill(d);
+        chmod((d.root() / kPath1).c_str(), 0600);
+        dos::HostFiles host(d.root().string(), d.root().string());
+        mode_t in_window = 0;
+        FailingFiles files(host, [&](const Op& op) {
+            if (in_window == 0 && op.kind == "write" && op.name == message)
+                in_window = mode_of(d, "zeb/zebstrip.$$$");
+            return 0;
+        });
+        auto r = zebtest::run_in_process(d, kTail, &files);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(in_window, 0600U);
+        EXPECT_EQ(d.get(kPath1), fx.want1);
+        EXPECT_EQ(mode_of(d, kPath1), 0600U);
+        EXPECT_EQ(mode_of(d, kPath2), 0666U) << "written with umask 0, given back as it was";
+    }
+    {
+        SCOPED_TRACE("a text kept beside the message");
+        Unwritable u;
+        u.run();
+        EXPECT_EQ(u.d.get("zeb/mail/mail1/M_000001.SAV"), u.fx.want1);
+        EXPECT_EQ(mode_of(u.d, "zeb/mail/mail1/M_000001.SAV"), 0600U);
+    }
+    {
+        SCOPED_TRACE("a dead run's work file kept by the next run");
+        Fixture fx;
+        TestDrive d;
+        fx.fill(d);
+        chmod((d.root() / kPath1).c_str(), 0600);
+        int status =
+            killed_at(d, [&](const Op& op) { return op.kind == "write" && op.name == message; });
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        zebtest::run_in_process(d, kTail);
+        EXPECT_EQ(d.get("zeb/ZEBSTRIP.SAV"), fx.want1);
+        EXPECT_EQ(mode_of(d, "zeb/ZEBSTRIP.SAV"), 0600U);
+    }
+    umask(mask);
 }
 
 TEST(FaultInjection, BreakDuringCopyBackWaitsThenEndsThroughCleanUp) {

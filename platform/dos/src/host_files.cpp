@@ -86,11 +86,16 @@ mode_t creation_mask() {
     return mask;
 }
 
+// A file new to the drive is its owner's alone: the work file, and every
+// kept text that is the work file renamed, hold the text of messages that
+// may be private.
+constexpr mode_t kNewFileMode = 0600;
+
 // A file created anew in place of one this run deleted (created with its
 // permission bits) gets back the bits that umask took, and its owner and
 // group as far as the host lets us set them; what it refuses stays as
-// created, which leaves the file ours. A file that was ours with ordinary
-// bits, as the work file always is, needs neither call.
+// created, which leaves the file ours. A file that was ours with the bits
+// of a new file, as the work file always is, needs neither call.
 void give_back_mode_and_owner(int fd, const struct stat& old) {
     static const uid_t us = geteuid();
     static const gid_t our_group = getegid();
@@ -421,7 +426,7 @@ int HostFiles::open_write(const std::string& name) {
     if (!existing) {
         found = new_spelling(place);
         const Gone* old = gone(place);
-        mode_t mode = old != nullptr && old->removed ? (old->st.st_mode & 0777) : 0666;
+        mode_t mode = old != nullptr && old->removed ? (old->st.st_mode & 0777) : kNewFileMode;
         fd = ::open(path_of(place.dir, found), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, mode);
         if (fd < 0 && errno != EEXIST)
             fail_create(errno);
@@ -439,10 +444,24 @@ int HostFiles::open_write(const std::string& name) {
         checked_regular(fd, &st);
         try {
             check_may_replace(st);
-            if (ftruncate(fd, 0) != 0)
+            if (st.st_uid != geteuid()) {
+                // Another account's file is not written in place, where its
+                // owner could read what we write: a new file of ours takes
+                // its name.
+                ::close(fd);
+                fd = -1;
+                if (unlink(path_of(place.dir, found)) != 0)
+                    fail_errno(errno);
+                fd = ::open(path_of(place.dir, found), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags,
+                            kNewFileMode);
+                if (fd < 0)
+                    throw Failure(errno == EEXIST ? 70 : failure_for_errno(errno));
+            } else if (ftruncate(fd, 0) != 0) {
                 fail_errno(errno);
+            }
         } catch (const Failure&) {
-            ::close(fd);
+            if (fd >= 0)
+                ::close(fd);
             throw;
         }
     }

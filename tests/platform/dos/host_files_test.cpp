@@ -3,6 +3,7 @@
 #include "dos/host_files.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -355,10 +356,48 @@ TEST_F(HostFilesTest, RecreatedFileKeepsModeAndOwner) {
     write_all(f, "\\zeb\\NEWFILE.TXT", "n");
     struct stat st {};
     ASSERT_EQ(stat((root_ / "zeb/NEWFILE.TXT").c_str(), &st), 0);
-    mode_t mask = umask(0);
-    umask(mask);
-    EXPECT_EQ(st.st_mode & 0777, 0666U & ~mask) << "a new file is an ordinary one";
+    EXPECT_EQ(st.st_mode & 0777, 0600U) << "a new file is its owner's alone";
     EXPECT_EQ(st.st_uid, geteuid());
+}
+
+// Whatever umask leaves, a new file is readable and writable by its owner
+// only; an existing file is emptied in place, keeping its bits, when it is
+// ours, and replaced by a new file of ours when it is another account's.
+TEST_F(HostFilesTest, NewFilesAreTheOwnersAloneAndAStrangersFileIsReplaced) {
+    const mode_t mask = umask(0);
+    auto f = files();
+    write_all(f, "\\zeb\\NEWFILE.TXT", "n");
+    struct stat st {};
+    ASSERT_EQ(stat((root_ / "zeb/NEWFILE.TXT").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600U);
+
+    put("zeb/OURS.TXT", "old text");
+    chmod((root_ / "zeb/OURS.TXT").c_str(), 0644);
+    ASSERT_EQ(stat((root_ / "zeb/OURS.TXT").c_str(), &st), 0);
+    const ino_t ours = st.st_ino;
+    write_all(f, "\\zeb\\OURS.TXT", "new");
+    ASSERT_EQ(stat((root_ / "zeb/OURS.TXT").c_str(), &st), 0);
+    EXPECT_EQ(st.st_ino, ours) << "our own file is emptied in place";
+    EXPECT_EQ(st.st_mode & 07777, 0644U);
+    EXPECT_EQ(get("zeb/OURS.TXT"), "new");
+    umask(mask);
+
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another account";
+    put("zeb/THEIRS.TXT", "");
+    const fs::path theirs = root_ / "zeb/THEIRS.TXT";
+    chmod(theirs.c_str(), 0666);
+    ASSERT_EQ(chown(theirs.c_str(), 4321, 8765), 0);
+    const int held = open(theirs.c_str(), O_RDONLY); // as the stranger could hold it
+    ASSERT_GE(held, 0);
+    write_all(f, "\\zeb\\THEIRS.TXT", "private text");
+    ASSERT_EQ(stat(theirs.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, geteuid());
+    EXPECT_EQ(st.st_mode & 07777, 0600U);
+    EXPECT_EQ(get("zeb/THEIRS.TXT"), "private text");
+    char byte = 0;
+    EXPECT_EQ(read(held, &byte, 1), 0) << "nothing reaches the stranger's file";
+    close(held);
 }
 
 TEST(HostErrors, OneTable) {

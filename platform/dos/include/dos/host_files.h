@@ -22,6 +22,8 @@ namespace dos {
 // Directories on a path may be symbolic links; the last part of a name never
 // is followed (opening a link is refused, 75; deleting removes the link).
 // Only regular files are opened: a device, FIFO or socket is a device (68).
+// A file new to the drive is created 0600; an existing file of another
+// account that is to be emptied is replaced by a new one of ours.
 class HostFiles : public FileServices {
   public:
     // How reads and writes reach the host. Gathered: reads through 64 KiB,
