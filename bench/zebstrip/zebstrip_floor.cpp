@@ -19,9 +19,10 @@
 // The system calls for each file are those zebstrip's host rules make: an
 // open never waits and follows no link of the last part (O_NONBLOCK,
 // O_NOFOLLOW), a file opened for reading is checked to be a regular file
-// (fstat) and set back to blocking (fcntl), a file to delete is looked at
-// first (lstat), and a file created in place of one deleted gets back its
-// owner and its permission bits (fchown, fchmod).
+// (fstat), a file to delete is looked at first (lstat), and a file created
+// in place of one deleted gets its permission bits at the creation and its
+// owner (fchown) and the bits umask took (fchmod) only where that changes
+// something.
 //
 //   zebstrip_floor --strict|--deferred DRIVE_DIR CALLSIGN LIST_NAME [--lower]
 //
@@ -120,6 +121,9 @@ void system_write(SystemFile& f, const char* data, size_t n) {
 
 constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
+// The bits umask takes from a new file's permission bits.
+mode_t creation_mask = 0;
+
 int open_for_reading(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | kOpenFlags);
     if (fd < 0)
@@ -127,7 +131,6 @@ int open_for_reading(const std::string& path) {
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         fail(path + ": not a regular file");
-    fcntl(fd, F_SETFL, 0);
     return fd;
 }
 
@@ -136,9 +139,11 @@ int create_again(const std::string& path, const struct stat& old) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, old.st_mode & 0777);
     if (fd < 0)
         fail(path);
-    if (fchown(fd, old.st_uid, old.st_gid) != 0)
+    if ((old.st_uid != geteuid() || old.st_gid != getegid()) &&
+        fchown(fd, old.st_uid, old.st_gid) != 0)
         fail(path + ": fchown");
-    fchmod(fd, old.st_mode & 0777);
+    if ((old.st_mode & 0777 & creation_mask) != 0)
+        fchmod(fd, old.st_mode & 0777);
     return fd;
 }
 
@@ -275,6 +280,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     deferred = std::strcmp(argv[1], "--deferred") == 0;
+    creation_mask = umask(0);
+    umask(creation_mask);
     const std::string drive = argv[2];
     const std::string call = argv[3];
     const std::string list = drive + "/" + argv[4];
