@@ -139,8 +139,9 @@ int create_again(const std::string& path, const struct stat& old) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, old.st_mode & 0777);
     if (fd < 0)
         fail(path);
-    if ((old.st_uid != geteuid() || old.st_gid != getegid()) &&
-        fchown(fd, old.st_uid, old.st_gid) != 0)
+    static const uid_t us = geteuid();
+    static const gid_t our_group = getegid();
+    if ((old.st_uid != us || old.st_gid != our_group) && fchown(fd, old.st_uid, old.st_gid) != 0)
         fail(path + ": fchown");
     if ((old.st_mode & 0777 & creation_mask) != 0)
         fchmod(fd, old.st_mode & 0777);
