@@ -223,6 +223,36 @@ TEST(TermWaysOut, SuspendPutsTheTerminalBackAndResumeSetsItUpAgain) {
               (std::vector<std::string>{"Down", "down 3 4", "move 6 4", "up 6 4", "Char 71"}));
 }
 
+// Where the terminal has no screen of its own to give back (no rmcup), the
+// program's last screen stays and the cursor ends on its bottom row: what the
+// shell writes next must stand on a line of its own, not over the old row.
+TEST(TermWaysOut, TheLineAfterTheEndIsClearWithOrWithoutAnAlternateScreen) {
+    SKIP_WITHOUT_TMUX();
+    for (const char* term : {"vt220", "vt100", "linux", "xterm-256color"}) {
+        SCOPED_TRACE(term);
+        TmuxSession session(80, 25);
+        std::string dir = MakeTempDir();
+        session.StartShell(dir, {"LANG=C.UTF-8", "PS1=$ "});
+        // The word is typed split, so that only the shell's output holds it whole.
+        session.Literal(std::string("TERM=") + term + " " + TERM_ECHO_PATH + " " + dir +
+                        "/events.log; echo fin-de-''la-sesion");
+        session.Keys("Enter");
+        ASSERT_TRUE(session.WaitForText("ultimo: nada")) << session.Screen();
+        session.Keys("q");
+        ASSERT_TRUE(session.WaitForText("fin-de-la-sesion")) << session.Screen();
+        bool found = false;
+        for (std::string line : session.ScreenLines()) {
+            if (line.find("fin-de-la-sesion") == std::string::npos)
+                continue;
+            found = true;
+            while (!line.empty() && line.back() == ' ')
+                line.pop_back();
+            EXPECT_EQ(line, "fin-de-la-sesion") << session.Screen();
+        }
+        EXPECT_TRUE(found) << session.Screen();
+    }
+}
+
 TEST(TermWaysOut, NormalEndRestoresTheTerminal) {
     SKIP_WITHOUT_TMUX();
     TmuxSession session(80, 25);

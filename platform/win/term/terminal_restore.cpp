@@ -2,8 +2,10 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <curses.h>
 #include <initializer_list>
+#include <term.h>
 #include <unistd.h>
 
 namespace win16::term {
@@ -17,6 +19,40 @@ bool g_atexit_registered = false;
 
 // Button-event tracking, any-event tracking and the extended coordinate forms.
 constexpr char kMouseOff[] = "\033[?1002l\033[?1003l\033[?1006l\033[?1000l";
+
+// On a terminal without a screen of its own to give back, the program's last
+// screen stays and curses leaves the cursor on its bottom row: that row is
+// cleared, so that what comes next stands on a line of its own.  Worked out
+// when the display starts, so that a signal handler only writes it.
+char g_clear_line[64] = {};
+std::size_t g_clear_line_size = 0;
+
+bool Present(const char* capability) {
+    return capability != nullptr && capability != reinterpret_cast<const char*>(-1) &&
+           *capability != '\0';
+}
+
+// Carriage return and clear to the end of the line, the padding ("$<5>") left out.
+void PrepareLineClear() {
+    g_clear_line_size = 0;
+    char* rmcup = tigetstr(const_cast<char*>("rmcup"));
+    char* el = tigetstr(const_cast<char*>("el"));
+    if (Present(rmcup) || !Present(el))
+        return;
+    std::size_t size = 0;
+    g_clear_line[size++] = '\r';
+    for (const char* c = el; *c != '\0' && size < sizeof g_clear_line; ++c) {
+        if (c[0] == '$' && c[1] == '<') {
+            const char* end = std::strchr(c, '>');
+            if (end != nullptr) {
+                c = end;
+                continue;
+            }
+        }
+        g_clear_line[size++] = *c;
+    }
+    g_clear_line_size = size;
+}
 
 void EndingSignal(int sig) {
     RestoreTerminal();
@@ -63,6 +99,7 @@ void Install(int sig, void (*handler)(int), int flags) {
 
 void ArmTerminalRestore(int out_fd, bool install_signal_handlers) {
     g_out_fd = out_fd;
+    PrepareLineClear();
     g_active = 1;
     if (!g_atexit_registered) {
         std::atexit(RestoreTerminal);
@@ -100,6 +137,10 @@ void RestoreTerminal() {
     (void)written; // nothing more can be done for a terminal that is gone
     curs_set(1);
     endwin();
+    if (g_clear_line_size > 0) {
+        written = write(g_out_fd, g_clear_line, g_clear_line_size);
+        (void)written;
+    }
 }
 
 } // namespace win16::term
