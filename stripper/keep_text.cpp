@@ -122,6 +122,14 @@ void keep_earlier_work_file(Program& p) {
         p.con.print("...text of an earlier run kept in ");
         p.con.print(name);
         p.out.earlier_work_file_kept_in = name;
+        std::string message = p.files.noted_message(name);
+        if (!message.empty()) {
+            p.con.end_line();
+            p.con.print("...it is the new text of ");
+            p.con.print(message);
+            p.con.print(": check that message");
+            p.out.earlier_work_file_of = message;
+        }
         return;
     }
     throw dos::Failure(failure);

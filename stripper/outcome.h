@@ -42,6 +42,9 @@ struct RunOutcome {
     // Where text found in the work file at the start (left by a run that
     // died) was kept, when that happened.
     std::string earlier_work_file_kept_in;
+    // The message that text is the new text of, when the work file says so:
+    // that message may be cut or missing.
+    std::string earlier_work_file_of;
 
     bool failed_at(unsigned statement) const;
 };

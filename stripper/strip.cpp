@@ -81,6 +81,9 @@ void strip_routing_header(Program& p, const std::string& message_path) {
     // only is noted, and a failure has the text put back by the clean-up.
     p.at(11100);
     ch.open_input(kWorkChannel, s.work_file);
+    // Whoever finds the work file after a run that died from here on learns
+    // which message it is the new text of.
+    ch.note_message(kWorkChannel, message_path);
     dos::hold_breaks();
     p.at(11110);
     p.files.remove(message_path);

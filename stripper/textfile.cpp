@@ -19,6 +19,11 @@ TextChannels::Channel& TextChannels::channel(int number) {
     return channels_[static_cast<std::size_t>(number)];
 }
 
+void TextChannels::note_message(int number, const std::string& message) {
+    if (is_open(number))
+        files_.note_message(channels_[static_cast<std::size_t>(number)].handle, message);
+}
+
 bool TextChannels::is_open(int number) const {
     return number >= 1 && number <= kChannels && channels_[static_cast<std::size_t>(number)].open;
 }

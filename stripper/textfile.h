@@ -37,6 +37,8 @@ class TextChannels {
     // failed channel closed and the later ones open.
     void close_all();
     bool is_open(int channel) const;
+    // Notes with the channel's file the message whose text it holds; never fails.
+    void note_message(int channel, const std::string& message);
 
   private:
     struct Channel {

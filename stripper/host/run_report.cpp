@@ -68,9 +68,17 @@ std::string summary_line(const RunOutcome& outcome) {
 
 std::vector<std::string> report_lines(const RunOutcome& outcome, bool summary) {
     std::vector<std::string> lines;
-    if (!outcome.earlier_work_file_kept_in.empty())
+    const std::string& kept = outcome.earlier_work_file_kept_in;
+    const std::string& of = outcome.earlier_work_file_of;
+    if (!kept.empty() && of.empty())
         lines.push_back(kPrefix + "the work file left by an earlier run held text; it is kept in " +
-                        outcome.earlier_work_file_kept_in);
+                        kept);
+    if (!kept.empty() && !of.empty()) {
+        lines.push_back(kPrefix + "the work file left by an earlier run held the new text of " +
+                        of + "; it is kept in " + kept);
+        lines.push_back(kPrefix + of + " may be cut or missing: compare it with " + kept +
+                        " and copy " + kept + " back to it if it is");
+    }
     for (const FailureRecord& f : outcome.failures)
         if (worth_telling(f, outcome))
             lines.push_back(failure_line(f));

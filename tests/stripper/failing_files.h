@@ -72,6 +72,13 @@ class FailingFiles : public dos::FileServices {
         step("write_out", "", false);
         real_.write_out();
     }
+    // Passed on and not counted: these never fail, so they are no step to fail at.
+    void note_message(int h, const std::string& message) override {
+        real_.note_message(h, message);
+    }
+    std::string noted_message(const std::string& name) override {
+        return real_.noted_message(name);
+    }
 
   private:
     const Op& record(const std::string& kind, const std::string& name, bool w) {

@@ -9,6 +9,7 @@
 #include "test_drive.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <tuple>
 #include <unistd.h>
 #include <vector>
@@ -316,31 +318,67 @@ TEST(FaultInjection, KilledAtEveryFileOperationThenRunOnceMore) {
     }
 }
 
+// Whether the drive's file system keeps user extended attributes, where the
+// work file notes the message it is the new text of.
+bool drive_keeps_notes(const TestDrive& d) {
+    const std::string probe = (d.root() / "probe").string();
+    int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    bool kept = fd >= 0 && fsetxattr(fd, "user.probe", "x", 1, 0) == 0;
+    if (fd >= 0)
+        close(fd);
+    unlink(probe.c_str());
+    return kept;
+}
+
 // A run killed while it writes a message back leaves the message missing or
 // cut and its text only in the work file; the next run keeps that text under
-// a name of its own before it uses the work file, and says where.
+// a name of its own before it uses the work file, and says where and, from
+// the note on the work file, which message it is the new text of. A work
+// file with no such note (left where the file system keeps none) is kept
+// and said as before, naming no message.
 TEST(FaultInjection, RunKilledInItsWriteBackThenTheNextRunKeepsTheText) {
-    Fixture fx;
-    TestDrive d;
-    fx.fill(d);
     const std::string message = "\\zeb\\mail\\mail1\\M_000001.MES";
-    int status = killed_at(d, [&](const Op& op) {
-        return op.kind == "write" && op.name == message; // after the deletion
-    });
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-    ASSERT_EQ(d.get("zeb/zebstrip.$$$"), fx.want1);
+    const std::string kept_line = "zebstrip: the work file left by an earlier run held text; "
+                                  "it is kept in \\zeb\\ZEBSTRIP.SAV\n";
+    const std::string named_lines =
+        "zebstrip: the work file left by an earlier run held the new text of "
+        "\\zeb\\mail\\mail1\\M_000001.MES; it is kept in \\zeb\\ZEBSTRIP.SAV\n"
+        "zebstrip: \\zeb\\mail\\mail1\\M_000001.MES may be cut or missing: compare it with "
+        "\\zeb\\ZEBSTRIP.SAV and copy \\zeb\\ZEBSTRIP.SAV back to it if it is\n";
+    const std::string named_screen =
+        "...it is the new text of \\zeb\\mail\\mail1\\M_000001.MES: check that message";
+    struct Case {
+        const char* what;
+        bool killed; // else the drive holds a work file with no note
+    };
+    for (const Case& c : {Case{"killed in the write-back", true}, Case{"no note", false}}) {
+        SCOPED_TRACE(c.what);
+        Fixture fx;
+        TestDrive d;
+        fx.fill(d);
+        bool noted = false;
+        if (c.killed) {
+            noted = drive_keeps_notes(d);
+            int status = killed_at(d, [&](const Op& op) {
+                return op.kind == "write" && op.name == message; // after the deletion
+            });
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        } else {
+            d.put("zeb/zebstrip.$$$", fx.want1);
+        }
+        ASSERT_EQ(d.get("zeb/zebstrip.$$$"), fx.want1);
 
-    auto r = zebtest::run_binary(d, {"/C:N0CALL", "/F:\\LIST.TXT"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(d.get("zeb/ZEBSTRIP.SAV"), fx.want1);
-    EXPECT_FALSE(d.exists("zeb/zebstrip.$$$"));
-    EXPECT_NE(r.out.find("...text of an earlier run kept in \\zeb\\ZEBSTRIP.SAV"),
-              std::string::npos)
-        << r.out;
-    EXPECT_NE(r.err.find("zebstrip: the work file left by an earlier run held text; "
-                         "it is kept in \\zeb\\ZEBSTRIP.SAV\n"),
-              std::string::npos)
-        << r.err;
+        auto r = zebtest::run_binary(d, {"/C:N0CALL", "/F:\\LIST.TXT"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(d.get("zeb/ZEBSTRIP.SAV"), fx.want1);
+        EXPECT_FALSE(d.exists("zeb/zebstrip.$$$"));
+        EXPECT_NE(r.out.find("...text of an earlier run kept in \\zeb\\ZEBSTRIP.SAV"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.out.find(named_screen) != std::string::npos, noted) << r.out;
+        EXPECT_EQ(r.err.find(named_lines) != std::string::npos, noted) << r.err;
+        EXPECT_EQ(r.err.find(kept_line) != std::string::npos, !noted) << r.err;
+    }
 }
 
 // Fails the writing of the second message at the given kind of step and every

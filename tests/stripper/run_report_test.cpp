@@ -128,6 +128,9 @@ TEST(RunReport, KeptTextsBreaksAndTheSummary) {
     zeb::RunOutcome dead_run = scanned;
     dead_run.earlier_work_file_kept_in = "\\zeb\\ZEBSTRIP.SAV";
 
+    zeb::RunOutcome dead_in_write_back = dead_run;
+    dead_in_write_back.earlier_work_file_of = "\\zeb\\mail\\mail3\\M_010013.MES";
+
     zeb::RunOutcome broken = scanned;
     broken.broken_off = true;
     broken.list_file_deleted = false;
@@ -165,6 +168,17 @@ TEST(RunReport, KeptTextsBreaksAndTheSummary) {
           "\\zeb\\ZEBSTRIP.SAV"},
          {"zebstrip: the work file left by an earlier run held text; it is kept in "
           "\\zeb\\ZEBSTRIP.SAV",
+          summary10}},
+        {"work file of a run that died writing a message back",
+         dead_in_write_back,
+         {"zebstrip: the work file left by an earlier run held the new text of "
+          "\\zeb\\mail\\mail3\\M_010013.MES; it is kept in \\zeb\\ZEBSTRIP.SAV",
+          "zebstrip: \\zeb\\mail\\mail3\\M_010013.MES may be cut or missing: compare it with "
+          "\\zeb\\ZEBSTRIP.SAV and copy \\zeb\\ZEBSTRIP.SAV back to it if it is"},
+         {"zebstrip: the work file left by an earlier run held the new text of "
+          "\\zeb\\mail\\mail3\\M_010013.MES; it is kept in \\zeb\\ZEBSTRIP.SAV",
+          "zebstrip: \\zeb\\mail\\mail3\\M_010013.MES may be cut or missing: compare it with "
+          "\\zeb\\ZEBSTRIP.SAV and copy \\zeb\\ZEBSTRIP.SAV back to it if it is",
           summary10}},
         {"break",
          broken,

@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace dos {
@@ -90,6 +91,9 @@ mode_t creation_mask() {
 // kept text that is the work file renamed, hold the text of messages that
 // may be private.
 constexpr mode_t kNewFileMode = 0600;
+
+// The extended attribute that holds the message a file's text belongs to.
+constexpr const char* kMessageAttribute = "user.zebstrip.message";
 
 // A file created anew in place of one this run deleted (created with its
 // permission bits) gets back the bits that umask took, and its owner and
@@ -458,6 +462,9 @@ int HostFiles::open_write(const std::string& name) {
                     throw Failure(errno == EEXIST ? 70 : failure_for_errno(errno));
             } else if (ftruncate(fd, 0) != 0) {
                 fail_errno(errno);
+            } else {
+                // Emptied, it holds no message's text any more.
+                fremovexattr(fd, kMessageAttribute);
             }
         } catch (const Failure&) {
             if (fd >= 0)
@@ -621,6 +628,30 @@ void HostFiles::rename(const std::string& from, const std::string& to) {
 void HostFiles::write_out() {
     before_operation();
     written_.write_out();
+}
+
+void HostFiles::note_message(int handle, const std::string& message) {
+    for (HostHandle& s : slots_)
+        if (s.in_use() && s.handle() == handle) {
+            // A file system without user attributes keeps no note.
+            fsetxattr(s.fd(), kMessageAttribute, message.data(), message.size(), 0);
+            return;
+        }
+}
+
+std::string HostFiles::noted_message(const std::string& name) {
+    try {
+        const Place& place = resolve(name, NameUse::Open);
+        std::string found;
+        struct stat st {};
+        if (!lstat_existing(place, &st, &found) || !S_ISREG(st.st_mode))
+            return {};
+        char text[256];
+        ssize_t n = lgetxattr(path_of(place.dir, found), kMessageAttribute, text, sizeof text);
+        return n > 0 ? std::string(text, static_cast<std::size_t>(n)) : std::string();
+    } catch (const Failure&) {
+        return {};
+    }
 }
 
 std::string HostFiles::host_path(const std::string& name, NameUse use) {

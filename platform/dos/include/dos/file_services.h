@@ -29,6 +29,14 @@ class FileServices {
     virtual void rename(const std::string& from, const std::string& to) = 0;
     // Has the system write out its disk buffers for what this run wrote.
     virtual void write_out() = 0;
+
+    // Records with an open file the name of the message whose text it holds,
+    // beside the file's contents (on the host, a note that the file keeps
+    // under any name it is given). Never fails: where the host cannot keep
+    // it, nothing is kept.
+    virtual void note_message(int /*handle*/, const std::string& /*message*/) {}
+    // The message name noted with the named file; empty when there is none.
+    virtual std::string noted_message(const std::string& /*name*/) { return {}; }
 };
 
 } // namespace dos

@@ -53,6 +53,9 @@ class HostFiles : public FileServices {
     void rename(const std::string& from, const std::string& to) override;
     // One syncfs on each file system this run wrote to since the last write-out.
     void write_out() override;
+    // Kept as the extended attribute user.zebstrip.message of the file.
+    void note_message(int handle, const std::string& message) override;
+    std::string noted_message(const std::string& name) override;
 
     // The host path a DOS name resolves to (for tests and messages).
     std::string host_path(const std::string& name, NameUse use = NameUse::Open);
