@@ -1,12 +1,17 @@
 // diredit on a real terminal under tmux: a whole session by keyboard that
 // deletes a record and saves, one by mouse that views a record and scrolls
 // with the scroll bar's track, and the end through the error box.
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 #include "terminal_restore_check.h"
@@ -431,6 +436,124 @@ TEST(TermDiredit, DoubleClickOnTheSystemMenuBoxCloses) {
     ASSERT_TRUE(session.WaitForText(kExitCaption)) << session.Screen();
     session.Keys("Escape");
     ExpectEndedWritingNothing(session, dir);
+}
+
+// A shell in the pane that runs diredit with standard error on the terminal,
+// then prints its exit status: what the user sees after the program.
+void RunDireditInShell(TmuxSession& session, const std::string& dir, const std::string& term,
+                       const std::string& extra_env = "") {
+    session.StartShell(dir, {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "PS1=$ ", "TERM=" + term});
+    ASSERT_TRUE(session.WaitForText("$")) << session.Screen();
+    session.Literal("env DIREDIT_DISPLAY=terminal " + extra_env + " " + DIREDIT_PATH +
+                    "; echo status=$?");
+    session.Keys("Enter");
+}
+
+// The pane's rows with the blanks at their ends taken off.
+std::vector<std::string> TrimmedLines(TmuxSession& session) {
+    std::vector<std::string> lines = session.ScreenLines();
+    for (std::string& line : lines)
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+    return lines;
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// On a terminal without an alternate screen (no smcup/rmcup) the program's
+// screen is cleared on the way out: the word at the end stands on a line of its
+// own and nothing of the list is left for the shell to write over.  Terminals
+// with an alternate screen leave it as before.
+TEST(TermDiredit, WithoutAnAlternateScreenTheLastWordStandsOnACleanScreen) {
+    SKIP_WITHOUT_TMUX();
+    struct Case {
+        const char* term;
+        bool ctrl_c; // end by Ctrl+C instead of the exit dialog's OK
+        const char* word;
+    };
+    const Case cases[] = {
+        {"vt220", false, "diredit: DIRMES.OK written, 58200 bytes"},
+        {"linux", false, "diredit: DIRMES.OK written, 58200 bytes"},
+        {"vt220", true, "diredit: stopped by signal 2 (Interrupt); nothing written"},
+        {"linux", true, "diredit: stopped by signal 2 (Interrupt); nothing written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.term) + (c.ctrl_c ? " Ctrl+C" : " OK"));
+        TmuxSession session(80, 24);
+        std::string dir = MakeDirmesDir(300);
+        RunDireditInShell(session, dir, c.term);
+        PastTheCountBox(session);
+        if (c.ctrl_c) {
+            session.Keys("C-c");
+        } else {
+            session.Keys("M-s");
+            ASSERT_TRUE(session.WaitForText(kExitCaption)) << session.Screen();
+            session.Keys("M-o");
+        }
+        const std::string status = c.ctrl_c ? "status=130" : "status=0";
+        ASSERT_TRUE(session.WaitForText(status)) << session.Screen();
+        std::vector<std::string> lines = TrimmedLines(session);
+        EXPECT_TRUE(HasLine(lines, c.word)) << session.Screen();
+        EXPECT_TRUE(HasLine(lines, status)) << session.Screen();
+        const std::string screen = session.Screen();
+        for (const char* left : {"[PN]", "Mensaje", "Editor DIRMES", "QX7RDM"})
+            EXPECT_EQ(screen.find(left), std::string::npos) << left << "\n" << screen;
+    }
+}
+
+// Ctrl+C while DIRMES.OK is being written: the save goes on to the end, and
+// then the program stops, says so and gives the terminal back.  The save is
+// held after its first 100 records until the signal comes.
+TEST(TermDiredit, CtrlCInTheMiddleOfTheSaveLeavesAWholeFile) {
+    SKIP_WITHOUT_TMUX();
+    for (const char* term : {"xterm-256color", "vt220"}) {
+        SCOPED_TRACE(term);
+        TmuxSession session(80, 24);
+        std::string dir = MakeDirmesDir(300);
+        RunDireditInShell(session, dir, term, "WIN16_PAUSE_LWRITE_AFTER=100");
+        PastTheCountBox(session);
+        session.Keys("M-s");
+        ASSERT_TRUE(session.WaitForText(kExitCaption)) << session.Screen();
+        session.Keys("M-o");
+        const std::string ok = dir + "/DIRMES.OK";
+        bool paused = false;
+        for (int i = 0; i < 3000 && !paused; ++i) {
+            std::error_code ec;
+            paused = std::filesystem::file_size(ok, ec) == 100u * kRecordSize && !ec;
+            if (!paused)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(paused) << "the save never reached its pause";
+        session.Keys("C-c");
+        ASSERT_TRUE(session.WaitForText("status=130")) << session.Screen();
+        EXPECT_TRUE(ReadFile(ok) == DirmesWith(300)) << ReadFile(ok).size() << " bytes";
+        EXPECT_TRUE(HasLine(TrimmedLines(session),
+                            "diredit: stopped by signal 2 (Interrupt); DIRMES.OK written, 58200 "
+                            "bytes"))
+            << session.Screen();
+        EXPECT_EQ(session.Query("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1");
+    }
+}
+
+// SIGTERM from elsewhere while the program waits for a key: the terminal is
+// put back (the shell's stty afterwards shows line mode), the status is
+// 128 + 15 and standard error has the one line.
+TEST(TermDiredit, SigtermRestoresTheTerminalAndSaysSo) {
+    SKIP_WITHOUT_TMUX();
+    TmuxSession session(80, 25);
+    std::string dir = MakeDirmesDir(30);
+    StartDiredit(session, dir);
+    PastTheCountBox(session);
+    std::optional<int> pid = session.WaitForPid();
+    ASSERT_TRUE(pid.has_value());
+    ASSERT_EQ(kill(*pid, SIGTERM), 0);
+    EXPECT_EQ(session.WaitForExit(), 128 + SIGTERM);
+    EXPECT_EQ(ReadFile(dir + "/stderr"),
+              "diredit: stopped by signal 15 (Terminated); nothing written\n");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/DIRMES.OK"));
+    ExpectTerminalRestored(session);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "entry/display_choice.h"
 #include "headless/headless_backend.h"
+#include "kernel/ending_signals.h"
 #include "kernel/run_report.h"
 #include "screen/backend.h"
 #ifdef WIN16_HAVE_TERMINAL
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
     const char* name = ProgramName(argc > 0 ? argv[0] : "diredit");
     DisplayChoice choice =
         ChooseDisplay(std::getenv("DIREDIT_DISPLAY"), std::getenv("DIREDIT_SIZE"));
+    // Ending signals, on either display, wait for a file being written and
+    // then say what the run did, as every other way out does.
+    kernel::InstallEndingSignals(name);
     if (choice.kind == DisplayChoice::Kind::Unknown) {
         std::cerr << name << ": " << choice.problem << "\n";
         return 2;

@@ -12,11 +12,15 @@
 // - a created file gets the permission bits of the files the program opened
 //   before it, so a copy is no easier to read than its source;
 // - a write either stores all its bytes or takes back what it added, so that
-//   a full disk never leaves part of a write at the end of a file.
+//   a full disk never leaves part of a write at the end of a file;
+// - a signal that ends the program while a file is being written (from the
+//   OpenFile that creates it, or the first _lwrite, to the _lclose) waits for
+//   that _lclose, so that no file is left with part of what was written.
 //
 // Reads go through 64 KiB read ahead for each handle; what the program sees
 // is the same as with a host read for every call.
 #include "kernel/dos_name.h"
+#include "kernel/ending_signals.h"
 #include "kernel/kernel_faults.h"
 #include "kernel/run_report.h"
 #include <windows.h>
@@ -65,6 +69,7 @@ struct OpenHandle {
     std::unique_ptr<char[]> ahead; // allocated at the first read
     std::size_t next = 0;          // the first byte not yet given to the program
     std::size_t end = 0;           // the end of what was read ahead
+    bool writing = false;          // created or written to: closing ends a file write
 };
 
 // The program runs on one thread; so does this layer.
@@ -246,23 +251,30 @@ int FAR PASCAL OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, WORD wStyle)
     const bool inherits = !exists && InheritedPermissions(&bits);
     if (create)
         flags |= O_NOFOLLOW | (exists ? 0 : O_CREAT | O_EXCL);
+    // From the moment a file is created or emptied it holds less than it
+    // will: the write lasts until the _lclose.
+    if (create)
+        win16::kernel::BeginFileWrite();
     const int fd = OpenRetrying(host.path.c_str(), flags, bits);
-    if (fd < 0)
-        return Fail(lpReOpenBuff, DosErrorOf(errno));
+    if (fd < 0) {
+        const WORD error = DosErrorOf(errno);
+        if (create)
+            win16::kernel::EndFileWrite();
+        return Fail(lpReOpenBuff, error);
+    }
     // open() took the umask off; the new file gets exactly the inherited bits.
     if (inherits)
         (void)fchmod(fd, bits);
     const WORD refused = Prepare(fd, name, writes, create && exists);
-    if (refused != 0) {
+    if (refused != 0 || (wStyle & OF_EXIST)) {
         close(fd);
-        return Fail(lpReOpenBuff, refused);
+        if (create)
+            win16::kernel::EndFileWrite();
+        return refused != 0 ? Fail(lpReOpenBuff, refused) : fd;
     }
-
-    if (wStyle & OF_EXIST) {
-        close(fd);
-        return fd;
-    }
-    Files().handles.emplace(fd, OpenHandle{});
+    OpenHandle opened;
+    opened.writing = create;
+    Files().handles.emplace(fd, std::move(opened));
     return fd;
 }
 
@@ -297,7 +309,14 @@ int FAR PASCAL _lread(int hFile, LPSTR lpBuffer, WORD wBytes) {
 
 int FAR PASCAL _lwrite(int hFile, LPCSTR lpBuffer, WORD wBytes) {
     OpenHandle* file = Find(hFile);
-    if (file == nullptr || win16::kernel::LwriteMustFail())
+    if (file == nullptr)
+        return -1;
+    if (!file->writing) {
+        win16::kernel::BeginFileWrite();
+        file->writing = true;
+    }
+    win16::kernel::PauseBeforeLwrite();
+    if (win16::kernel::LwriteMustFail())
         return -1;
     // The write goes where the program has read to: the bytes read ahead
     // and not yet taken are given back to the host.
@@ -343,7 +362,14 @@ int FAR PASCAL _lwrite(int hFile, LPCSTR lpBuffer, WORD wBytes) {
 }
 
 int FAR PASCAL _lclose(int hFile) {
-    if (Files().handles.erase(hFile) == 0)
+    OpenHandle* file = Find(hFile);
+    if (file == nullptr)
         return -1;
-    return close(hFile) == 0 ? 0 : -1;
+    const bool writing = file->writing;
+    Files().handles.erase(hFile);
+    const int result = close(hFile) == 0 ? 0 : -1;
+    // The file is whole now: a signal held meanwhile ends the program here.
+    if (writing)
+        win16::kernel::EndFileWrite();
+    return result;
 }

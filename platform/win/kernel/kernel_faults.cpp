@@ -5,6 +5,7 @@
 #include "kernel/test_hooks.h"
 
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -33,6 +34,7 @@ struct Faults {
     Limit lread;
     Limit lwrite;
     Limit lwrite_bytes;
+    Limit lwrite_pause;
 };
 
 long FromEnvironment(const char* name) {
@@ -51,6 +53,7 @@ void SetFromEnvironment(Faults& faults) {
     faults.lread.Set(FromEnvironment("WIN16_FAIL_LREAD_AFTER"));
     faults.lwrite.Set(FromEnvironment("WIN16_FAIL_LWRITE_AFTER"));
     faults.lwrite_bytes.Set(FromEnvironment("WIN16_SHORT_LWRITE_AFTER"));
+    faults.lwrite_pause.Set(FromEnvironment("WIN16_PAUSE_LWRITE_AFTER"));
 }
 
 Faults& State() {
@@ -82,6 +85,18 @@ bool LreadMustFail() {
 
 bool LwriteMustFail() {
     return Hit(&Faults::lwrite);
+}
+
+void PauseBeforeLwrite() {
+    Limit& pause = State().lwrite_pause;
+    if (!pause.Hit())
+        return;
+    pause.Set(win16::test::kNever); // one pause, at the call after the first N
+    // One sleep: a signal's handler ends it early, which is the point.
+    struct timespec wait {
+        20, 0
+    };
+    nanosleep(&wait, nullptr);
 }
 
 std::size_t LwriteRoom(std::size_t wanted) {
@@ -124,6 +139,7 @@ void ResetKernelFaults() {
     f.lread.Set(kNever);
     f.lwrite.Set(kNever);
     f.lwrite_bytes.Set(kNever);
+    f.lwrite_pause.Set(kNever);
 }
 
 } // namespace win16::test

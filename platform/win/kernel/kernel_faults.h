@@ -11,6 +11,9 @@ bool GlobalAllocMustFail();
 bool LreadMustFail();
 bool LwriteMustFail();
 
+// Waits before an _lwrite when the pause setting says so (see test_hooks.h).
+void PauseBeforeLwrite();
+
 // How many of the bytes a write asks for the disk takes.
 std::size_t LwriteRoom(std::size_t wanted);
 

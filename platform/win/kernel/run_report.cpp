@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernel/dos_name.h"
+#include "kernel/ending_signals.h"
 
 namespace win16::kernel {
 
@@ -68,9 +69,7 @@ std::string OneLine(const char* text) {
     return line;
 }
 
-} // namespace
-
-void NoteFileUse(const char* dos_name, bool for_writing) {
+void NoteUse(const char* dos_name, bool for_writing) {
     if (dos_name == nullptr)
         return;
     HostName host = ResolveDosName(dos_name);
@@ -88,7 +87,7 @@ void NoteFileUse(const char* dos_name, bool for_writing) {
     report.outputs.push_back({dos_name, host.path, LookAt(host.path)});
 }
 
-void NoteErrorBox(const char* text) {
+void NoteBox(const char* text) {
     Report& report = State();
     std::lock_guard<std::mutex> guard(report.lock);
     if (report.error_box)
@@ -96,6 +95,19 @@ void NoteErrorBox(const char* text) {
     report.error_box = OneLine(text);
     if (!report.last_name.empty())
         report.error_concerns = report.last_name + " in " + report.last_directory;
+}
+
+} // namespace
+
+// Each note changes what the line after an ending signal says.
+void NoteFileUse(const char* dos_name, bool for_writing) {
+    NoteUse(dos_name, for_writing);
+    RefreshEndingLine();
+}
+
+void NoteErrorBox(const char* text) {
+    NoteBox(text);
+    RefreshEndingLine();
 }
 
 std::string RunReport() {
@@ -132,6 +144,7 @@ void ResetRunReport() {
     report.outputs.clear();
     report.error_box.reset();
     report.error_concerns.clear();
+    RefreshEndingLine();
 }
 
 } // namespace win16::kernel

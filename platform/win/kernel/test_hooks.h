@@ -9,6 +9,10 @@
 //                                    that crosses the limit stores what fits,
 //                                    takes it back as every short write does
 //                                    and returns 0, as do later ones
+//   WIN16_PAUSE_LWRITE_AFTER=N       the _lwrite after the first N waits, for
+//                                    at most 20 seconds, until a signal comes,
+//                                    then writes; the program is caught in
+//                                    the middle of writing a file
 //   WIN16_FAIL_LREAD_AFTER=N         _lread calls after the first N return -1
 //   WIN16_FAIL_GLOBALALLOC_AFTER=N   GlobalAlloc calls after the first N
 //                                    return 0

@@ -1,12 +1,15 @@
 #include "terminal_restore.h"
 
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <curses.h>
 #include <initializer_list>
 #include <term.h>
 #include <unistd.h>
+
+#include "kernel/ending_signals.h"
 
 namespace win16::term {
 
@@ -20,43 +23,35 @@ bool g_atexit_registered = false;
 // Button-event tracking, any-event tracking and the extended coordinate forms.
 constexpr char kMouseOff[] = "\033[?1002l\033[?1003l\033[?1006l\033[?1000l";
 
-// On a terminal without a screen of its own to give back, the program's last
-// screen stays and curses leaves the cursor on its bottom row: that row is
-// cleared, so that what comes next stands on a line of its own.  Worked out
-// when the display starts, so that a signal handler only writes it.
-char g_clear_line[64] = {};
-std::size_t g_clear_line_size = 0;
+// What clears the screen of a terminal that has no alternate screen to leave,
+// written after curses has ended: what the user is told then, and the shell's
+// prompt, stand on clean lines rather than over the program's last rows.
+char g_clear[64] = {};
+std::size_t g_clear_length = 0;
 
 bool Present(const char* capability) {
     return capability != nullptr && capability != reinterpret_cast<const char*>(-1) &&
            *capability != '\0';
 }
 
-// Carriage return and clear to the end of the line, the padding ("$<5>") left out.
-void PrepareLineClear() {
-    g_clear_line_size = 0;
-    char* rmcup = tigetstr(const_cast<char*>("rmcup"));
-    char* el = tigetstr(const_cast<char*>("el"));
-    if (Present(rmcup) || !Present(el))
+// The terminal's clear sequence without its padding marks ("$<50>"): the
+// terminals concerned keep up without delays.
+void KeepClearSequence() {
+    g_clear_length = 0;
+    const char* alternate = tigetstr(const_cast<char*>("rmcup"));
+    const char* clear = tigetstr(const_cast<char*>("clear"));
+    if (Present(alternate) || !Present(clear))
         return;
-    std::size_t size = 0;
-    g_clear_line[size++] = '\r';
-    for (const char* c = el; *c != '\0' && size < sizeof g_clear_line; ++c) {
-        if (c[0] == '$' && c[1] == '<') {
-            const char* end = std::strchr(c, '>');
+    for (const char* p = clear; *p != '\0' && g_clear_length < sizeof g_clear; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = std::strchr(p, '>');
             if (end != nullptr) {
-                c = end;
+                p = end;
                 continue;
             }
         }
-        g_clear_line[size++] = *c;
+        g_clear[g_clear_length++] = *p;
     }
-    g_clear_line_size = size;
-}
-
-void EndingSignal(int sig) {
-    RestoreTerminal();
-    _exit(128 + sig);
 }
 
 void Continued(int) {
@@ -99,16 +94,16 @@ void Install(int sig, void (*handler)(int), int flags) {
 
 void ArmTerminalRestore(int out_fd, bool install_signal_handlers) {
     g_out_fd = out_fd;
-    PrepareLineClear();
+    KeepClearSequence();
     g_active = 1;
+    win16::kernel::SetDisplayRestore(RestoreTerminal);
     if (!g_atexit_registered) {
         std::atexit(RestoreTerminal);
         g_atexit_registered = true;
     }
     if (!install_signal_handlers)
         return;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP})
-        Install(sig, EndingSignal, 0);
+    win16::kernel::InstallEndingSignals(nullptr);
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         Install(sig, CrashSignal, SA_RESETHAND | SA_NODEFER);
     Install(SIGCONT, Continued, SA_RESTART);
@@ -137,8 +132,8 @@ void RestoreTerminal() {
     (void)written; // nothing more can be done for a terminal that is gone
     curs_set(1);
     endwin();
-    if (g_clear_line_size > 0) {
-        written = write(g_out_fd, g_clear_line, g_clear_line_size);
+    if (g_clear_length > 0) {
+        written = write(g_out_fd, g_clear, g_clear_length);
         (void)written;
     }
 }

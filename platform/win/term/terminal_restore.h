@@ -6,17 +6,19 @@
 namespace win16::term {
 
 // Marks curses as running on the terminal behind `out_fd` and installs the
-// handlers.  SIGINT, SIGTERM and SIGHUP restore the terminal and end the
-// program with status 128 + signal; SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT
-// restore it and then end the program by the same signal.
+// handlers.  The ending signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT) go through
+// the kernel's ending_signals: they restore the terminal and end the program
+// with status 128 + signal, once any file being written is closed; SIGSEGV, SIGBUS, SIGFPE, SIGILL
+// and SIGABRT restore it and then end the program by the same signal.
 void ArmTerminalRestore(int out_fd, bool install_signal_handlers);
 
 // True once after the program was continued from a stop (Ctrl+Z and fg): the
 // terminal may have lost the modes the display set up.
 bool TakeContinued();
 
-// Leaves curses mode and turns mouse reporting off; safe to call many times and
-// from a signal handler.
+// Leaves curses mode and turns mouse reporting off, and clears the screen of
+// a terminal that has no alternate screen; safe to call many times and from a
+// signal handler.
 void RestoreTerminal();
 
 } // namespace win16::term

@@ -1,5 +1,6 @@
 // The message queue: posted messages, the quit request, input messages made
 // from the back end's events, and the calls that take and hand them out.
+#include "kernel/ending_signals.h"
 #include "screen/backend.h"
 #include "user/nonclient.h"
 #include "user/user_state.h"
@@ -149,6 +150,17 @@ void QueueInput(const InputEvent& event) {
     }
 }
 
+// The wait for the next event, during which an ending signal ends the
+// program at once even in the middle of a file's write (an error box of the
+// save): a program waiting for the user is not writing.
+InputEvent AwaitEvent(Backend& backend) {
+    struct Waiting {
+        Waiting() { kernel::BeginInputWait(); }
+        ~Waiting() { kernel::EndInputWait(); }
+    } waiting;
+    return backend.next_event();
+}
+
 InputEvent WaitForInput() {
     UserState& state = User();
     Backend* backend = CurrentBackend();
@@ -164,7 +176,7 @@ InputEvent WaitForInput() {
             state.dirty = false;
         }
         backend->present(state.grid);
-        InputEvent event = backend->next_event();
+        InputEvent event = AwaitEvent(*backend);
         switch (event.kind) {
         case InputEvent::Kind::End:
             throw InputEnded();

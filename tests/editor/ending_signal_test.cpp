@@ -1,0 +1,219 @@
+// An ending signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) sent to diredit
+// headless: in the middle of the save it waits for the save's end and
+// leaves a whole DIRMES.OK; while the program waits for a key it ends at
+// once.  Either way the exit status is 128 + the signal and standard error
+// ends with one line that names the signal and what was written.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "diredit_runner.h"
+
+namespace fs = std::filesystem;
+using namespace diredit_test;
+
+namespace {
+
+constexpr long kRecord = 194;
+
+// diredit headless on a pipe the test keeps open, so that the program waits
+// for more events instead of meeting the end of its input.
+class LiveRun {
+  public:
+    LiveRun(const TempDir& dir, const Environment& env) : dir_(dir) {
+        int fds[2];
+        if (pipe(fds) != 0)
+            throw std::runtime_error("pipe failed");
+        out_ = dir.base() / "stdout.txt";
+        err_ = dir.base() / "stderr.txt";
+        pid_ = fork();
+        if (pid_ < 0)
+            throw std::runtime_error("fork failed");
+        if (pid_ == 0) {
+            int out_fd = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int err_fd = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out_fd < 0 || err_fd < 0 || chdir(dir.work().c_str()) != 0)
+                _exit(127);
+            dup2(fds[0], 0);
+            dup2(out_fd, 1);
+            dup2(err_fd, 2);
+            close(fds[1]);
+            umask(022);
+            alarm(60); // a program that hangs fails the test instead
+            setenv("DIREDIT_DISPLAY", "headless", 1);
+            unsetenv("DIREDIT_SIZE");
+            for (const auto& [name, value] : env)
+                setenv(name.c_str(), value.c_str(), 1);
+            execl(DIREDIT_PATH, DIREDIT_PATH, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[0]);
+        in_ = fds[1];
+    }
+    ~LiveRun() {
+        if (in_ >= 0)
+            close(in_);
+        if (pid_ > 0 && !reaped_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    void Send(const std::vector<std::string>& events) {
+        for (const std::string& event : events) {
+            const std::string line = event + "\n";
+            ASSERT_EQ(write(in_, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        }
+    }
+
+    // Polls `ready` every few milliseconds for at most 30 seconds.
+    static bool WaitFor(const std::function<bool()>& ready) {
+        for (int i = 0; i < 3000; ++i) {
+            if (ready())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    bool OutputHolds(const std::string& text) const {
+        std::error_code ec;
+        return fs::exists(out_, ec) && ReadFile(out_).find(text) != std::string::npos;
+    }
+
+    void Signal(int sig) { ASSERT_EQ(kill(pid_, sig), 0); }
+
+    // The wait status of the program, once it has ended (within a minute,
+    // by its alarm).
+    int Wait() {
+        close(in_);
+        in_ = -1;
+        int status = 0;
+        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        reaped_ = true;
+        return status;
+    }
+
+    std::string Err() const { return ReadFile(err_); }
+
+  private:
+    const TempDir& dir_;
+    fs::path out_;
+    fs::path err_;
+    pid_t pid_ = -1;
+    int in_ = -1;
+    bool reaped_ = false;
+};
+
+std::string LastLine(const std::string& text) {
+    std::string trimmed = text;
+    while (!trimmed.empty() && trimmed.back() == '\n')
+        trimmed.pop_back();
+    std::size_t at = trimmed.rfind('\n');
+    return at == std::string::npos ? trimmed : trimmed.substr(at + 1);
+}
+
+long SizeOf(const fs::path& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;
+}
+
+// DIRMES.OK as a save of the sample with no deletions writes it.
+std::string WholeSave() {
+    TempDir dir;
+    fs::copy_file(EXAMPLE_DIRMES, dir.work() / "DIRMES.SYS");
+    RunResult r = RunDiredit(dir, {"Enter", "Alt+S", "o"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    return ReadFile(dir.work() / "DIRMES.OK");
+}
+
+struct Case {
+    int sig;
+    const char* said; // "2 (Interrupt)"
+};
+const Case kSignals[] = {
+    {SIGINT, "2 (Interrupt)"},
+    {SIGTERM, "15 (Terminated)"},
+    {SIGHUP, "1 (Hangup)"},
+    {SIGQUIT, "3 (Quit)"},
+};
+
+TEST(DireditEndingSignal, InTheMiddleOfTheSaveWaitsForTheWholeFile) {
+    const std::string whole = WholeSave();
+    ASSERT_GT(whole.size(), 200u * kRecord);
+    for (const Case& c : kSignals) {
+        SCOPED_TRACE(c.said);
+        TempDir dir;
+        fs::copy_file(EXAMPLE_DIRMES, dir.work() / "DIRMES.SYS");
+        const fs::path ok = dir.work() / "DIRMES.OK";
+        // The 101st record's write waits for the signal.
+        LiveRun run(dir, {{"WIN16_PAUSE_LWRITE_AFTER", "100"}});
+        run.Send({"Enter", "Alt+S", "o"});
+        ASSERT_TRUE(LiveRun::WaitFor([&] { return SizeOf(ok) == 100 * kRecord; }))
+            << "the save never reached its pause; DIRMES.OK holds " << SizeOf(ok);
+        run.Signal(c.sig);
+        const int status = run.Wait();
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + c.sig);
+        EXPECT_TRUE(ReadFile(ok) == whole)
+            << "DIRMES.OK holds " << SizeOf(ok) << " bytes of " << whole.size();
+        EXPECT_EQ(LastLine(run.Err()), std::string("diredit: stopped by signal ") + c.said +
+                                           "; DIRMES.OK written, " + std::to_string(whole.size()) +
+                                           " bytes");
+    }
+}
+
+TEST(DireditEndingSignal, WhileWaitingForAKeyEndsAtOnce) {
+    for (const Case& c : kSignals) {
+        SCOPED_TRACE(c.said);
+        TempDir dir;
+        fs::copy_file(EXAMPLE_DIRMES, dir.work() / "DIRMES.SYS");
+        LiveRun run(dir, {});
+        run.Send({"Enter", "Alt+B", "screen"});
+        ASSERT_TRUE(LiveRun::WaitFor([&] { return run.OutputHolds("--- end of screen ---"); }));
+        run.Signal(c.sig);
+        const int status = run.Wait();
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + c.sig);
+        EXPECT_FALSE(fs::exists(dir.work() / "DIRMES.OK"));
+        EXPECT_EQ(LastLine(run.Err()),
+                  std::string("diredit: stopped by signal ") + c.said + "; nothing written");
+    }
+}
+
+// An error box in the middle of the save waits for the user, with the file
+// open: the program is not writing then, and a signal ends it at once; the
+// line tells of the box and of the part that was written.
+TEST(DireditEndingSignal, DuringAnErrorBoxOfTheSaveEndsAtOnce) {
+    TempDir dir;
+    fs::copy_file(EXAMPLE_DIRMES, dir.work() / "DIRMES.SYS");
+    LiveRun run(dir, {{"WIN16_FAIL_LWRITE_AFTER", "5"}});
+    run.Send({"Enter", "Alt+S", "o", "screen"});
+    ASSERT_TRUE(LiveRun::WaitFor([&] { return run.OutputHolds("Error de escritura"); }));
+    run.Signal(SIGTERM);
+    const int status = run.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    const fs::path ok = dir.work() / "DIRMES.OK";
+    EXPECT_EQ(SizeOf(ok), 5 * kRecord);
+    const std::string last = LastLine(run.Err());
+    const std::string begins = "diredit: stopped by signal 15 (Terminated); Error de escritura";
+    EXPECT_EQ(last.rfind(begins, 0), 0u) << last;
+    const std::string ends = "; DIRMES.OK written, " + std::to_string(5 * kRecord) + " bytes";
+    ASSERT_GE(last.size(), ends.size()) << last;
+    EXPECT_EQ(last.substr(last.size() - ends.size()), ends) << last;
+}
+
+} // namespace
