@@ -31,7 +31,7 @@ constexpr long kRecord = 194;
 // for more events instead of meeting the end of its input.
 class LiveRun {
   public:
-    LiveRun(const TempDir& dir, const Environment& env) : dir_(dir) {
+    LiveRun(const TempDir& dir, const Environment& env) {
         int fds[2];
         if (pipe(fds) != 0)
             throw std::runtime_error("pipe failed");
@@ -109,7 +109,6 @@ class LiveRun {
     std::string Err() const { return ReadFile(err_); }
 
   private:
-    const TempDir& dir_;
     fs::path out_;
     fs::path err_;
     pid_t pid_ = -1;
