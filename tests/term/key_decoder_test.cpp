@@ -157,6 +157,70 @@ TEST_P(DecodeTable, BytesBecomeTheseEvents) {
 INSTANTIATE_TEST_SUITE_P(Keys, DecodeTable, testing::ValuesIn(kKeyForms), CaseName);
 INSTANTIATE_TEST_SUITE_P(Mouse, DecodeTable, testing::ValuesIn(kMouseForms), CaseName);
 
+// A mouse report the wait cuts in two, at every byte: the part before the
+// wait and the part after give no keys, and the keys typed after it are keys.
+TEST(Decode, AReportCutByTheWaitGivesNoKeys) {
+    const char* reports[] = {
+        "\x1b[M\x20\x2a\x26", // classic press
+        "\x1b[M\x23O[",       // classic release at cells that read as "O" and "["
+        "\x1b[<0;12;5M",      // SGR press
+        "\x1b[<0;120;45m",    // SGR release
+    };
+    for (const char* report : reports) {
+        std::string bytes = report;
+        for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
+            SCOPED_TRACE(testing::Message()
+                         << Describe(DecodeInput(report, true)) << " cut after " << cut);
+            InputDecoder decoder(true);
+            std::vector<InputEvent> events;
+            decoder.Feed(std::string_view(bytes).substr(0, cut), events);
+            decoder.Flush(events);
+            // The lone Esc and Esc [ are given out at the wait, as ever.
+            EXPECT_EQ(Describe(events), cut == 1 ? "Esc" : cut == 2 ? "Alt+Char 5B" : "");
+            events.clear();
+            decoder.Feed(std::string(bytes.substr(cut)) + "ab", events);
+            decoder.Flush(events);
+            EXPECT_EQ(Describe(events), "Char 61 | Char 62");
+        }
+    }
+}
+
+// What follows the wait is dropped only as far as it can be the rest of a
+// report; the first byte that cannot is read afresh.
+TEST(Decode, AfterTheWaitOnlyTheReportsRestIsDropped) {
+    const struct {
+        const char* before;
+        const char* after;
+        const char* events; // of the bytes after the wait
+    } cases[] = {
+        {"\x1b[<0;1", "2x", "Char 78"},
+        {"\x1b[<0;1", "\x1b[A", "Up"},
+        {"\x1b[<", "0;1;1Mx", "Char 78"},
+        {"\x1b[M\x20", "xyz", "Char 7A"}, // two bytes were missing
+        {"\x1b[M", "\x1b[Ax", "Char 78"}, // any byte can be a classic report's
+        {"\x1b", "[5", "Char 5B | Char 35"},
+        {"\x1b", "[A", "Char 5B | Char 41"},
+        {"\x1b", "[<1;2x", "Char 5B | Char 3C | Char 31 | Char 3B | Char 32 | Char 78"},
+        {"\x1b[", "<1;2;3;4M",
+         "Char 3C | Char 31 | Char 3B | Char 32 | Char 3B | Char 33 | "
+         "Char 3B | Char 34 | Char 4D"},
+        {"\x1b[", "Ox", "Char 4F | Char 78"},
+        {"\x1b[", "Mabcd", "Char 64"},
+        {"\x1b", "[Mabcd", "Char 64"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before + 1 << " / " << c.after);
+        InputDecoder decoder(true);
+        std::vector<InputEvent> events;
+        decoder.Feed(c.before, events);
+        decoder.Flush(events);
+        events.clear();
+        decoder.Feed(c.after, events);
+        decoder.Flush(events);
+        EXPECT_EQ(Describe(events), c.events);
+    }
+}
+
 TEST(Decode, CharactersInUtf8AndInOneByteLocales) {
     const struct {
         const char* bytes;

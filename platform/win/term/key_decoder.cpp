@@ -153,6 +153,27 @@ void InputDecoder::Flush(std::vector<InputEvent>& out) {
 }
 
 std::size_t InputDecoder::Step(bool at_end, std::vector<InputEvent>& out) {
+    if (tail_ == Tail::Classic) {
+        // Any byte: the classic form's button and cell are bytes of any value.
+        if (--tail_count_ == 0)
+            tail_ = Tail::None;
+        return 1;
+    }
+    if (tail_ == Tail::Sgr) {
+        char byte = held_[0];
+        if ((byte >= '0' && byte <= '9') || byte == ';')
+            return 1;
+        tail_ = Tail::None;
+        if (byte == 'M' || byte == 'm')
+            return 1;
+        // A byte no report has: it is read afresh.
+    }
+    if (tail_ == Tail::Maybe) {
+        std::size_t used = LateReport(at_end);
+        if (used != std::string::npos)
+            return used;
+        tail_ = Tail::None;
+    }
     if (skipping_) {
         // The rest of an overlong sequence, up to its final byte, is dropped;
         // Esc or a control byte ends it as well and is read afresh.
@@ -191,6 +212,8 @@ std::size_t InputDecoder::EscapeStep(bool at_end, std::vector<InputEvent>& out) 
         if (!at_end)
             return 0;
         out.push_back(KeyOf(VK_ESCAPE, {}));
+        tail_ = Tail::Maybe;
+        tail_start_ = held_;
         return 1;
     }
     switch (held_[1]) {
@@ -251,11 +274,18 @@ std::size_t InputDecoder::ControlSequence(bool at_end, std::vector<InputEvent>& 
         if (!at_end)
             return 0;
         out.push_back(CharKeyEvent('[', {.alt = true}));
+        tail_ = Tail::Maybe;
+        tail_start_ = held_;
         return 2;
     }
     if (held_[2] == 'M') {
-        if (held_.size() < 6)
-            return at_end ? held_.size() : 0;
+        if (held_.size() < 6) {
+            if (!at_end)
+                return 0;
+            tail_ = Tail::Classic;
+            tail_count_ = 6 - held_.size();
+            return held_.size();
+        }
         int code = static_cast<unsigned char>(held_[3]) - 32;
         int col = static_cast<unsigned char>(held_[4]) - 32;
         int row = static_cast<unsigned char>(held_[5]) - 32;
@@ -280,8 +310,13 @@ std::size_t InputDecoder::ControlSequence(bool at_end, std::vector<InputEvent>& 
         skipping_ = true; // no sequence of ours: dropped
         return at;
     }
-    if (at == held_.size())
-        return at_end ? held_.size() : 0;
+    if (at == held_.size()) {
+        if (!at_end)
+            return 0;
+        if (held_[2] == '<' && parameters_end == at)
+            tail_ = Tail::Sgr;
+        return held_.size();
+    }
     char final = held_[at];
     if (final < 0x40 || final > 0x7E) {
         // Not a sequence after all: the broken start is dropped, the byte that
@@ -358,6 +393,53 @@ std::size_t InputDecoder::SingleShift(bool at_end, std::vector<InputEvent>& out)
         if (key.final == final && final != 'Z')
             out.push_back(KeyOf(key.vk, state));
     return at + 1;
+}
+
+// After the wait gave away a lone Esc or Esc [: the bytes that follow are
+// dropped when with it they make a mouse report, since nobody types one
+// within the wait.  Returns the bytes dropped, 0 while more are needed, or
+// npos when they are no report and are read as they are.
+std::size_t InputDecoder::LateReport(bool at_end) {
+    constexpr std::size_t kNone = std::string::npos;
+    std::string report = tail_start_;
+    report.append(held_, 0, kLongestSequence);
+    std::size_t start = tail_start_.size();
+    if (report.size() < 3)
+        return report[1] == '[' && !at_end ? 0 : kNone;
+    if (report[1] != '[')
+        return kNone;
+    if (report[2] == 'M') {
+        if (report.size() >= 6) {
+            tail_ = Tail::None;
+            return 6 - start;
+        }
+        if (!at_end)
+            return 0;
+        tail_ = Tail::Classic;
+        tail_count_ = 6 - report.size();
+        return held_.size();
+    }
+    if (report[2] != '<')
+        return kNone;
+    int separators = 0;
+    for (std::size_t at = 3; at < report.size(); ++at) {
+        char byte = report[at];
+        if (byte == ';' && ++separators <= 2)
+            continue;
+        if (byte >= '0' && byte <= '9')
+            continue;
+        if ((byte == 'M' || byte == 'm') && separators == 2) {
+            tail_ = Tail::None;
+            return at + 1 - start;
+        }
+        return kNone;
+    }
+    if (report.size() >= kLongestSequence)
+        return kNone;
+    if (!at_end)
+        return 0;
+    tail_ = Tail::Sgr;
+    return held_.size();
 }
 
 // A report of xterm's protocol: the button code (low bits the button, 32 for

@@ -3,7 +3,10 @@
 // then the VT220 and xterm sequences and the Linux console's function keys),
 // Alt as an Esc just before a key, and the mouse reports of xterm's protocol
 // in both forms, the classic one and SGR (1006).  A mouse report, whole or
-// cut short, never becomes keys.  Nothing here reads terminal or curses state:
+// cut short, never becomes keys: when the wait falls inside one, the part
+// that came is dropped and so is the rest when it arrives (the classic form's
+// missing bytes, SGR's digits and ';' up to its M or m), also when the wait
+// fell right after its Esc or its Esc [.  Nothing here reads terminal or curses state:
 // bytes go in, events come out.
 #ifndef WIN16_TERM_KEY_DECODER_H
 #define WIN16_TERM_KEY_DECODER_H
@@ -45,7 +48,8 @@ class InputDecoder {
 
     // No more bytes came within the wait: a held lone Esc is the Esc key, Esc
     // with one byte that may start a sequence is Alt with that key, and an
-    // unfinished sequence or report is dropped.
+    // unfinished sequence or report is dropped, and the rest of a mouse report
+    // that arrives after the wait is dropped as well.
     void Flush(std::vector<InputEvent>& out);
 
     // True while the start of a sequence is held.
@@ -60,6 +64,7 @@ class InputDecoder {
                           std::vector<InputEvent>& out);
     std::size_t ControlSequence(bool at_end, std::vector<InputEvent>& out);
     std::size_t SingleShift(bool at_end, std::vector<InputEvent>& out);
+    std::size_t LateReport(bool at_end);
     void Mouse(int code, int col, int row, bool release, std::vector<InputEvent>& out);
 
     bool utf8_;
@@ -67,6 +72,11 @@ class InputDecoder {
     std::string held_;
     bool left_down_ = false;
     bool skipping_ = false; // inside a sequence too long to be ours
+    // What the wait cut short: the rest of a mouse report is still to come.
+    enum class Tail { None, Classic, Sgr, Maybe };
+    Tail tail_ = Tail::None;
+    std::size_t tail_count_ = 0; // Classic: the bytes of the report still to come
+    std::string tail_start_;     // Maybe: the Esc or Esc [ the wait gave away
 };
 
 // Bytes in, events out: all of `bytes`, then the wait.
