@@ -265,8 +265,7 @@ TEST(FaultInjection, EveryFileOperationFailingInTurn) {
 // can hold back) when it is about to do the first file operation that
 // at() picks; returns how the child ended.
 int killed_at(TestDrive& d, const std::function<bool(const Op&)>& at) {
-    pid_t pid = fork();
-    if (pid == 0) {
+    pid_t pid = support::Fork([&] {
         dos::HostFiles host(d.root().string(), d.root().string());
         FailingFiles files(host, [&](const Op& op) {
             if (at(op))
@@ -274,11 +273,9 @@ int killed_at(TestDrive& d, const std::function<bool(const Op&)>& at) {
             return 0;
         });
         zebtest::run_in_process(d, kTail, &files);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
+        return 0;
+    });
+    return support::Wait(pid).raw;
 }
 
 // A run killed before any of its file operations, then one more run: every

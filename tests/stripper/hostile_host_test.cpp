@@ -2,6 +2,8 @@
 // of the files it touches, special files, a working directory that is gone,
 // standard handles closed, messages of other owners.
 
+#include "support/files.h"
+#include "support/temp_dir.h"
 #include "test_drive.h"
 
 #include <filesystem>
@@ -36,27 +38,17 @@ std::string failure_of(const std::string& out) {
     return found;
 }
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // A stranger's file outside the drive: 0600, with text of its own.
 struct Stranger {
-    fs::path dir;
+    support::TempDir temp{"zebstrip-stranger"};
+    fs::path dir = temp.path();
     Stranger() {
-        char tmpl[] = "/tmp/zebstrip-stranger-XXXXXX";
-        dir = mkdtemp(tmpl);
-        std::ofstream(dir / "victim", std::ios::binary) << "R:x @:N0CALL #:1\r\nprivate\r\n";
+        support::WriteFile(dir / "victim", "R:x @:N0CALL #:1\r\nprivate\r\n");
         chmod((dir / "victim").c_str(), 0600);
-    }
-    ~Stranger() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
     bool untouched() const {
         struct stat st {};
-        return slurp(dir / "victim") == "R:x @:N0CALL #:1\r\nprivate\r\n" &&
+        return support::ReadFileOrEmpty(dir / "victim") == "R:x @:N0CALL #:1\r\nprivate\r\n" &&
                stat((dir / "victim").c_str(), &st) == 0 && (st.st_mode & 0777) == 0600 &&
                !fs::exists(dir / "absent");
     }

@@ -9,15 +9,13 @@
 #include "dos/keyboard.h"
 #include "failing_files.h"
 #include "stripper/run.h"
+#include "support/files.h"
 #include "test_drive.h"
 
 #include <csignal>
 #include <fcntl.h>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
-#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -46,12 +44,12 @@ enum class When {
 };
 
 // In the child: runs the program on the drive, with the signal raised when
-// the run reaches the chosen file operation; ends with the run's status.
-[[noreturn]] void run_raising(TestDrive& d, int sig, When when) {
+// the run reaches the chosen file operation; returns the run's status.
+int run_raising(TestDrive& d, int sig, When when) {
     rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core); // Ctrl-\ would leave a core file on the drive
     if (chdir(d.root().c_str()) != 0)
-        _exit(126);
+        return 126;
     dos::install_break_handling();
     int status = 0;
     {
@@ -73,7 +71,7 @@ enum class When {
         status = zeb::run_zebstrip("/C:N0CALL /F:LIST.TXT", console, keyboard, files, outcome);
         console.close();
     }
-    _exit(status);
+    return status;
 }
 
 void fill(TestDrive& d) {
@@ -128,14 +126,11 @@ TEST(Signals, OnATerminalInAndBeforeTheWriteBack) {
             SCOPED_TRACE(std::string(c.name) + (in ? " in the write-back" : " before it"));
             TestDrive d;
             fill(d);
-            int master = -1;
-            pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-            ASSERT_GE(pid, 0);
-            if (pid == 0)
-                run_raising(d, c.sig, when);
+            support::PtyChild child =
+                support::ForkOnPty([&] { return run_raising(d, c.sig, when); });
+            int master = child.master;
             std::string out = drain(master);
-            int status = 0;
-            waitpid(pid, &status, 0);
+            int status = support::Wait(child.pid).raw;
             if (in) {
                 EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
                 EXPECT_EQ(d.get(kMessage1), kMsgStripped);
@@ -167,20 +162,14 @@ TEST(Signals, RedirectedOutputIsWrittenOutByABreak) {
         TestDrive d;
         fill(d);
         std::string log = d.root().string() + ".log";
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
+        pid_t pid = support::Fork([&] {
             int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(fd, 1);
-            run_raising(d, c.sig, When::BeforeIt);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
+            return run_raising(d, c.sig, When::BeforeIt);
+        });
+        int status = support::Wait(pid).raw;
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << status;
-        std::ifstream in(log, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        EXPECT_EQ(text.str(), kTitle + "\r\n...processing LIST.TXT");
+        EXPECT_EQ(support::ReadFileOrEmpty(log), kTitle + "\r\n...processing LIST.TXT");
         unlink(log.c_str());
     }
 }

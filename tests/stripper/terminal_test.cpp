@@ -11,9 +11,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -26,12 +24,11 @@ struct PtyRun {
     std::string out;
 
     explicit PtyRun(zebtest::TestDrive& drive) {
-        pid = forkpty(&master, nullptr, nullptr, nullptr);
-        if (pid == 0) {
-            rlimit no_core{0, 0};
-            setrlimit(RLIMIT_CORE, &no_core); // Ctrl-\ would leave a core file on the drive
-            zebtest::exec_zebstrip(drive, {"/V"});
-        }
+        support::Command command = zebtest::zebstrip_command(drive, {"/V"});
+        command.no_core_file = true; // Ctrl-\ would leave a core file on the drive
+        support::PtyChild child = support::StartOnPty(command);
+        master = child.master;
+        pid = child.pid;
     }
     ~PtyRun() {
         if (master >= 0)
@@ -61,11 +58,7 @@ struct PtyRun {
         close(slave);
         return (t.c_lflag & ICANON) != 0 && (t.c_lflag & ECHO) != 0;
     }
-    int wait_status() {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return status;
-    }
+    int wait_status() { return support::Wait(pid).raw; }
 };
 
 // The program sets the raw mode right after writing the prompt; wait for it.

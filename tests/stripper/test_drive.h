@@ -3,6 +3,8 @@
 
 #include "dos/file_services.h"
 #include "stripper/outcome.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
 
 #include <filesystem>
 #include <map>
@@ -14,12 +16,11 @@ namespace zebtest {
 // A throw-away drive: a temporary host directory standing for C:.
 class TestDrive {
   public:
-    TestDrive();
-    ~TestDrive();
+    TestDrive() = default;
     TestDrive(const TestDrive&) = delete;
     TestDrive& operator=(const TestDrive&) = delete;
 
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return dir_.path(); }
     void put(const std::string& rel, const std::string& bytes);
     std::string get(const std::string& rel) const;
     bool exists(const std::string& rel) const;
@@ -27,7 +28,7 @@ class TestDrive {
     std::map<std::string, std::string> snapshot() const;
 
   private:
-    std::filesystem::path root_;
+    support::TempDir dir_{"zebstrip-test"};
 };
 
 struct RunResult {
@@ -59,9 +60,9 @@ enum class Hostile {
 };
 int run_binary_hostile(TestDrive& drive, const std::vector<std::string>& args, Hostile how);
 
-// In a child process: runs the built zebstrip with ZEBSTRIP_DRIVE set to the
-// drive and its root as working directory; never returns.
-[[noreturn]] void exec_zebstrip(TestDrive& drive, const std::vector<std::string>& args);
+// The built zebstrip with ZEBSTRIP_DRIVE set to the drive and its root as
+// working directory, ready to be started.
+support::Command zebstrip_command(const TestDrive& drive, const std::vector<std::string>& args);
 
 // The lines of a message file as CR LF text.
 std::string crlf(const std::vector<std::string>& lines);

@@ -1,52 +1,34 @@
 #include "dos/failure.h"
 #include "dos/host_errors.h"
 #include "dos/host_files.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadStranger(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 class HostFilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/dos-files-XXXXXX";
-        root_ = mkdtemp(tmpl);
         fs::create_directories(root_ / "zeb" / "mail" / "mail5");
         fs::create_directories(root_ / "work");
     }
-    void TearDown() override {
-        fs::permissions(root_, fs::perms::all, fs::perm_options::add);
-        fs::remove_all(root_);
-    }
     void put(const fs::path& rel, const std::string& bytes) {
-        std::ofstream(root_ / rel, std::ios::binary) << bytes;
+        support::WriteFile(root_ / rel, bytes);
     }
-    std::string get(const fs::path& rel) {
-        std::ifstream in(root_ / rel, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string get(const fs::path& rel) { return support::ReadFileOrEmpty(root_ / rel); }
     std::string read_all(dos::HostFiles& f, const std::string& name) {
         int h = f.open_read(name);
         char buf[64];
@@ -70,7 +52,8 @@ class HostFilesTest : public ::testing::Test {
         }
     }
     dos::HostFiles files() { return dos::HostFiles(root_.string(), (root_ / "work").string()); }
-    fs::path root_;
+    support::TempDir dir_{"dos-files"};
+    fs::path root_ = dir_.path();
 };
 
 TEST_F(HostFilesTest, NamesAreFoundWithoutRegardToCase) {
@@ -201,9 +184,9 @@ TEST_F(HostFilesTest, WriteOutSyncsWhatThisRunWrote) {
 // it is never read, written, emptied, deleted or renamed; a dangling link
 // is never created through.
 TEST_F(HostFilesTest, LastPartOfANameIsNeverFollowed) {
-    char tmpl[] = "/tmp/dos-stranger-XXXXXX";
-    const fs::path elsewhere = mkdtemp(tmpl);
-    std::ofstream(elsewhere / "victim", std::ios::binary) << "stranger's text";
+    support::TempDir stranger("dos-stranger");
+    const fs::path elsewhere = stranger.path();
+    support::WriteFile(elsewhere / "victim", "stranger's text");
     chmod((elsewhere / "victim").c_str(), 0600);
     for (const fs::path& target : {elsewhere / "victim", elsewhere / "absent"}) {
         SCOPED_TRACE(target.string());
@@ -226,29 +209,25 @@ TEST_F(HostFilesTest, LastPartOfANameIsNeverFollowed) {
         fs::remove(root_ / "zeb/work.txt");
         EXPECT_FALSE(fs::exists(root_ / "zeb/KEPT.SAV"));
     }
-    EXPECT_EQ(ReadStranger(elsewhere / "victim"), "stranger's text");
+    EXPECT_EQ(support::ReadFileOrEmpty(elsewhere / "victim"), "stranger's text");
     EXPECT_FALSE(fs::exists(elsewhere / "absent"));
     struct stat st {};
     stat((elsewhere / "victim").c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0600U);
-    fs::remove_all(elsewhere);
 }
 
 TEST_F(HostFilesTest, DirectoriesOnThePathMayBeLinks) {
-    char tmpl[] = "/tmp/dos-otherdisk-XXXXXX";
-    const fs::path other = mkdtemp(tmpl);
+    support::TempDir other_disk("dos-otherdisk");
+    const fs::path other = other_disk.path();
     fs::create_directories(other / "mail5");
     fs::remove_all(root_ / "zeb/mail");
     fs::create_directory_symlink(other, root_ / "zeb/mail");
-    std::ofstream(other / "mail5/M_012345.MES", std::ios::binary) << "old";
+    support::WriteFile(other / "mail5/M_012345.MES", "old");
     auto f = files();
     EXPECT_EQ(read_all(f, "\\zeb\\mail\\mail5\\M_012345.MES"), "old");
     f.remove("\\zeb\\mail\\mail5\\M_012345.MES");
     write_all(f, "\\zeb\\mail\\mail5\\M_012345.MES", "new");
-    std::ifstream in(other / "mail5/M_012345.MES", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "new");
-    fs::remove_all(other);
+    EXPECT_EQ(support::ReadFileOrEmpty(other / "mail5/M_012345.MES"), "new");
 }
 
 // Nothing but a regular file is opened or deleted, and nothing waits: a FIFO
@@ -302,23 +281,21 @@ TEST_F(HostFilesTest, WorkingDirectoryThatCannotBeFoundNamesNothing) {
 // The failure of opening name for reading, in a child started in a
 // directory that is removed before the file services are made.
 int failure_from_removed_directory(const std::string& drive, const std::string& name) {
-    pid_t pid = fork();
-    if (pid == 0) {
+    pid_t pid = support::Fork([&] {
         char tmpl[] = "/tmp/dos-gone-XXXXXX";
         if (mkdtemp(tmpl) == nullptr || chdir(tmpl) != 0 || rmdir(tmpl) != 0)
-            _exit(1);
+            return 1;
         setenv("ZEBSTRIP_DRIVE", drive.c_str(), 1);
         dos::HostFiles f = dos::HostFiles::from_environment();
         try {
             f.close(f.open_read(name));
-            _exit(0);
+            return 0;
         } catch (const dos::Failure& e) {
-            _exit(e.number());
+            return e.number();
         }
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    });
+    support::Finished f = support::Wait(pid);
+    return f.exited ? f.status : -1;
 }
 
 TEST_F(HostFilesTest, StartedInARemovedDirectory) {
