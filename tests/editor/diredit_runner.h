@@ -4,12 +4,20 @@
 #ifndef TESTS_EDITOR_DIREDIT_RUNNER_H
 #define TESTS_EDITOR_DIREDIT_RUNNER_H
 
+#include "support/files.h"
+#include "support/headless_screens.h"
+#include "support/temp_dir.h"
+
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace diredit_test {
+
+using support::ReadFile;
+using support::Screens;
+using support::WriteFile;
 
 struct RunResult {
     int exit_code = -1; // the program's exit status; -1 when it did not exit normally
@@ -19,32 +27,24 @@ struct RunResult {
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
-// A fresh directory that is removed again with the object.
+// A fresh directory that is removed again with the object: the program's
+// working directory, and beside it room for files outside it.
 class TempDir {
   public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+    TempDir() { std::filesystem::create_directory(work_); }
     const std::filesystem::path& work() const { return work_; } // the program's directory
-    const std::filesystem::path& base() const { return base_; }
+    const std::filesystem::path& base() const { return base_.path(); }
 
   private:
-    std::filesystem::path base_;
-    std::filesystem::path work_;
+    support::TempDir base_{"diredit-test"};
+    std::filesystem::path work_ = base_.path() / "work";
 };
 
 // Events one per line, as the headless display reads them.  The program runs
-// with the umask 022; one that has not ended after a minute is stopped by
-// SIGALRM, which fails any check of its exit code instead of hanging the test.
+// with the umask 022; one that has not ended after two minutes is killed,
+// which fails any check of its exit code instead of hanging the test.
 RunResult RunDiredit(const TempDir& dir, const std::vector<std::string>& events,
                      const Environment& env = {});
-
-std::string ReadFile(const std::filesystem::path& path);
-void WriteFile(const std::filesystem::path& path, const std::string& bytes);
-
-// The screens the program printed, in order, each as its text rows.
-std::vector<std::vector<std::string>> Screens(const std::string& out);
 
 } // namespace diredit_test
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "diredit_runner.h"
+#include "support/process.h"
 
 namespace fs = std::filesystem;
 using namespace diredit_test;
@@ -583,8 +584,10 @@ TEST(DireditScenarios, ModeOfDirmesOk) {
 TEST(DireditSample, GeneratorReproducesTheSample) {
     TempDir dir;
     const fs::path out = dir.base() / "DIRMES.SYS";
-    std::string command = std::string(GEN_DIRMES_PATH) + " 300 " + out.string();
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    support::Command command;
+    command.program = GEN_DIRMES_PATH;
+    command.args = {"300", out.string()};
+    ASSERT_EQ(support::Run(command).status, 0);
     EXPECT_TRUE(ReadFile(out) == Sample());
 }
 

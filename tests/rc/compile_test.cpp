@@ -2,6 +2,8 @@
 // script gives, and the message with file and line for a bad one.
 #include "compile.h"
 #include "compile_error.h"
+#include "support/files.h"
+#include "support/temp_dir.h"
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -17,15 +19,8 @@ namespace {
 
 class Compile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/win16rc-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string Put(const std::string& name, const std::string& text) {
-        std::ofstream(dir_ / name, std::ios::binary) << text;
+        support::WriteFile(dir_ / name, text);
         return (dir_ / name).string();
     }
 
@@ -47,7 +42,8 @@ class Compile : public ::testing::Test {
         return "(compiled)";
     }
 
-    fs::path dir_;
+    support::TempDir temp_{"win16rc"};
+    fs::path dir_ = temp_.path();
 };
 
 const char kIcon[] = {0, 0, 1, 0, 1, 0, 32, 32, 16, 0};

@@ -88,8 +88,11 @@ std::vector<std::string> EnvironmentOf(const Command& command) {
         if (!drop)
             env.push_back(entry);
     }
-    for (const auto& [name, value] : command.environment)
+    // A name given twice takes its last value.
+    for (const auto& [name, value] : command.environment) {
+        std::erase_if(env, [&](const std::string& entry) { return named(entry, name); });
         env.push_back(name + "=" + value);
+    }
     return env;
 }
 
@@ -150,8 +153,9 @@ pid_t Spawn(const Command& command, SpawnSetup& setup) {
     }
     mode_t mask = command.umask ? ::umask(*command.umask) : 0;
     pid_t pid = -1;
-    int failed = posix_spawn(&pid, command.program.c_str(), &setup.actions, &setup.attr,
-                             argv.data(), envp.data());
+    auto spawn = command.program.find('/') == std::string::npos ? posix_spawnp : posix_spawn;
+    int failed =
+        spawn(&pid, command.program.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data());
     if (command.umask)
         ::umask(mask);
     if (command.no_core_file)

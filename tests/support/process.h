@@ -24,8 +24,8 @@ enum class Handle {
 };
 
 struct Command {
-    std::string program;                                          // a path, not searched for
-    std::vector<std::string> args;                                // after argv[0]
+    std::string program;           // a path, or a bare name looked for on PATH
+    std::vector<std::string> args; // after argv[0]
     std::vector<std::pair<std::string, std::string>> environment; // set over the test's own
     std::vector<std::string> unset;                               // removed from it
     std::filesystem::path working_directory;                      // empty: the test's own

@@ -9,7 +9,7 @@ namespace fs = std::filesystem;
 
 namespace support {
 
-TempDir::TempDir(const std::string& prefix) {
+fs::path NewTempDirectory(const std::string& prefix) {
     const char* base = std::getenv("TMPDIR");
     std::string pattern =
         (fs::path(base != nullptr && *base ? base : "/tmp") / (prefix + "-XXXXXX")).string();
@@ -17,8 +17,10 @@ TempDir::TempDir(const std::string& prefix) {
     name.push_back('\0');
     if (mkdtemp(name.data()) == nullptr)
         throw std::runtime_error("cannot make a directory like " + pattern);
-    path_ = name.data();
+    return name.data();
 }
+
+TempDir::TempDir(const std::string& prefix) : path_(NewTempDirectory(prefix)) {}
 
 TempDir::~TempDir() {
     RemoveTree(path_);

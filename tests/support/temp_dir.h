@@ -8,6 +8,10 @@
 
 namespace support {
 
+// A fresh directory that the caller removes (RemoveTree does it whatever the
+// permissions left in it).
+std::filesystem::path NewTempDirectory(const std::string& prefix);
+
 class TempDir {
   public:
     explicit TempDir(const std::string& prefix = "zebtools-test");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "terminal_restore_check.h"
 #include "tmux_session.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 std::vector<std::string> LogLines(const std::string& dir) {
     std::vector<std::string> lines;
-    std::istringstream in(ReadFile(dir + "/events.log"));
+    std::istringstream in(support::ReadFileOrEmpty(dir + "/events.log"));
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;

@@ -1,11 +1,13 @@
 #include "tmux_session.h"
 
-#include <array>
+#include "support/files.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 std::string ShellQuote(const std::string& text) {
@@ -19,27 +21,7 @@ std::string ShellQuote(const std::string& text) {
     return quoted + "'";
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 namespace {
-
-std::string RunShell(const std::string& command) {
-    std::string output;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    std::array<char, 4096> buffer;
-    size_t got;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        output.append(buffer.data(), got);
-    pclose(pipe);
-    return output;
-}
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -53,7 +35,14 @@ std::vector<std::string> SplitLines(const std::string& text) {
 } // namespace
 
 bool TmuxSession::Available() {
-    return std::system("tmux -V >/dev/null 2>&1") == 0;
+    support::Command command;
+    command.program = "tmux";
+    command.args = {"-V"};
+    try {
+        return support::Run(command).status == 0;
+    } catch (const std::runtime_error&) {
+        return false; // not installed
+    }
 }
 
 TmuxSession::TmuxSession(int cols, int rows) : cols_(cols), rows_(rows) {
@@ -63,17 +52,22 @@ TmuxSession::TmuxSession(int cols, int rows) : cols_(cols), rows_(rows) {
 }
 
 TmuxSession::~TmuxSession() {
-    Tmux("kill-server");
+    Tmux({"kill-server"});
     std::error_code ignored;
     if (!dir_.empty())
         std::filesystem::remove_all(dir_, ignored);
     std::filesystem::remove_all(socket_dir_, ignored);
 }
 
-std::string TmuxSession::Tmux(const std::string& args) {
+std::string TmuxSession::Tmux(const std::vector<std::string>& args) {
     // No user configuration, and our own server even inside tmux.
-    return RunShell("env -u TMUX tmux -S " + ShellQuote(socket_) + " -f /dev/null " + args +
-                    " 2>/dev/null");
+    support::Command command;
+    command.program = "tmux";
+    command.args = {"-S", socket_, "-f", "/dev/null"};
+    command.args.insert(command.args.end(), args.begin(), args.end());
+    command.unset = {"TMUX"};
+    command.in = command.err = support::Handle::Null;
+    return support::Run(command).out;
 }
 
 void TmuxSession::Start(const std::string& dir, const std::vector<std::string>& env,
@@ -101,12 +95,12 @@ void TmuxSession::StartShell(const std::string& dir, const std::vector<std::stri
 }
 
 void TmuxSession::NewSession(const std::string& script) {
-    Tmux("new-session -d -s t -x " + std::to_string(cols_) + " -y " + std::to_string(rows_) + " " +
-         ShellQuote(script));
+    Tmux({"new-session", "-d", "-s", "t", "-x", std::to_string(cols_), "-y", std::to_string(rows_),
+          script});
 }
 
 std::string TmuxSession::Screen() {
-    return Tmux("capture-pane -p -t t");
+    return Tmux({"capture-pane", "-p", "-t", "t"});
 }
 
 std::vector<std::string> TmuxSession::ScreenLines() {
@@ -114,7 +108,7 @@ std::vector<std::string> TmuxSession::ScreenLines() {
 }
 
 std::vector<std::string> TmuxSession::ScreenLinesWithAttributes() {
-    return SplitLines(Tmux("capture-pane -p -e -t t"));
+    return SplitLines(Tmux({"capture-pane", "-p", "-e", "-t", "t"}));
 }
 
 bool TmuxSession::WaitForAttributedText(const std::string& text) {
@@ -141,13 +135,13 @@ bool TmuxSession::WaitForTextGone(const std::string& text) {
 }
 
 bool TmuxSession::WaitForFileText(const std::string& path, const std::string& text) {
-    return Poll([&] { return ReadFile(path).find(text) != std::string::npos; });
+    return Poll([&] { return support::ReadFileOrEmpty(path).find(text) != std::string::npos; });
 }
 
 std::optional<int> TmuxSession::WaitForExit() {
     std::optional<int> status;
     Poll([&] {
-        std::string text = ReadFile(dir_ + "/status");
+        std::string text = support::ReadFileOrEmpty(dir_ + "/status");
         if (text.empty())
             return false;
         status = std::stoi(text);
@@ -159,7 +153,7 @@ std::optional<int> TmuxSession::WaitForExit() {
 std::optional<int> TmuxSession::WaitForPid() {
     std::optional<int> pid;
     Poll([&] {
-        std::string text = ReadFile(dir_ + "/pid");
+        std::string text = support::ReadFileOrEmpty(dir_ + "/pid");
         if (text.empty() || text.back() != '\n')
             return false;
         pid = std::stoi(text);
@@ -169,11 +163,11 @@ std::optional<int> TmuxSession::WaitForPid() {
 }
 
 void TmuxSession::Keys(const std::string& key) {
-    Tmux("send-keys -t t " + ShellQuote(key));
+    Tmux({"send-keys", "-t", "t", key});
 }
 
 void TmuxSession::Literal(const std::string& text) {
-    Tmux("send-keys -t t -l " + ShellQuote(text));
+    Tmux({"send-keys", "-t", "t", "-l", text});
 }
 
 void TmuxSession::MouseButton(int button, bool release, int col, int row) {
@@ -184,10 +178,13 @@ void TmuxSession::MouseButton(int button, bool release, int col, int row) {
     }
     // The classic form: three bytes after ESC [ M, each offset by 32; a
     // release reports button 3.
-    char bytes[64];
-    std::snprintf(bytes, sizeof bytes, "1b 5b 4d %x %x %x", 32 + (release ? 3 : button), 33 + col,
-                  33 + row);
-    Tmux(std::string("send-keys -t t -H ") + bytes);
+    std::vector<std::string> keys = {"send-keys", "-t", "t", "-H", "1b", "5b", "4d"};
+    for (int code : {32 + (release ? 3 : button), 33 + col, 33 + row}) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%x", code);
+        keys.push_back(hex);
+    }
+    Tmux(keys);
 }
 
 void TmuxSession::Click(int col, int row) {
@@ -209,7 +206,7 @@ void TmuxSession::DoubleClick(int col, int row) {
 }
 
 void TmuxSession::Resize(int cols, int rows) {
-    Tmux("resize-window -t t -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+    Tmux({"resize-window", "-t", "t", "-x", std::to_string(cols), "-y", std::to_string(rows)});
 }
 
 bool TmuxSession::WaitForQuery(const std::string& format, const std::string& answer) {
@@ -217,19 +214,12 @@ bool TmuxSession::WaitForQuery(const std::string& format, const std::string& ans
 }
 
 std::string TmuxSession::Query(const std::string& format) {
-    std::string answer = Tmux("display-message -p -t t " + ShellQuote(format));
+    std::string answer = Tmux({"display-message", "-p", "-t", "t", format});
     while (!answer.empty() && answer.back() == '\n')
         answer.pop_back();
     return answer;
 }
 
 std::string MakeTempDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base ? base : "/tmp") + "/termtest-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (mkdtemp(name.data()) == nullptr)
-        return {};
-    return name.data();
+    return support::NewTempDirectory("termtest").string();
 }

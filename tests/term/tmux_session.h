@@ -64,7 +64,7 @@ class TmuxSession {
     std::string dir() const { return dir_; }
 
   private:
-    std::string Tmux(const std::string& args);
+    std::string Tmux(const std::vector<std::string>& args); // its output
     // The session "t" of the pane's size, its pane running `script` in sh.
     void NewSession(const std::string& script);
     template <typename Check> bool Poll(Check check);
@@ -77,10 +77,10 @@ class TmuxSession {
     std::chrono::seconds limit_{30};
 };
 
-// Quotes a text for the shell.
+// Quotes a text for the shell, for the command lines a pane's shell runs.
 std::string ShellQuote(const std::string& text);
-std::string ReadFile(const std::string& path);
 
-// A fresh empty directory under the system's temporary directory.
+// A fresh empty directory under the system's temporary directory, for a
+// session's Start, which removes it.
 std::string MakeTempDir();
 #endif

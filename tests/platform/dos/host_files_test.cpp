@@ -282,8 +282,8 @@ TEST_F(HostFilesTest, WorkingDirectoryThatCannotBeFoundNamesNothing) {
 // directory that is removed before the file services are made.
 int failure_from_removed_directory(const std::string& drive, const std::string& name) {
     pid_t pid = support::Fork([&] {
-        char tmpl[] = "/tmp/dos-gone-XXXXXX";
-        if (mkdtemp(tmpl) == nullptr || chdir(tmpl) != 0 || rmdir(tmpl) != 0)
+        const std::string gone = support::NewTempDirectory("dos-gone").string();
+        if (chdir(gone.c_str()) != 0 || rmdir(gone.c_str()) != 0)
             return 1;
         setenv("ZEBSTRIP_DRIVE", drive.c_str(), 1);
         dos::HostFiles f = dos::HostFiles::from_environment();

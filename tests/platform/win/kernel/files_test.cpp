@@ -1,6 +1,8 @@
 // OpenFile, _lread, _lwrite and _lclose on files in a scratch directory that
 // is also the working directory, so bare names resolve there.
 #include "kernel/test_hooks.h"
+#include "support/files.h"
+#include "support/temp_dir.h"
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -23,27 +25,21 @@ namespace {
 class Files : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/win16-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
         old_ = fs::current_path();
         fs::current_path(dir_);
     }
     void TearDown() override {
         win16::test::ResetKernelFaults();
         fs::current_path(old_);
-        fs::remove_all(dir_);
     }
 
     void Put(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+        support::WriteFile(dir_ / name, bytes);
     }
-    std::string Get(const std::string& name) {
-        std::ifstream in(dir_ / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    std::string Get(const std::string& name) { return support::ReadFileOrEmpty(dir_ / name); }
 
-    fs::path dir_;
+    support::TempDir temp_{"win16-files"};
+    fs::path dir_ = temp_.path();
     fs::path old_;
 };
 
