@@ -6,20 +6,20 @@
 // file-size limit a write fails: the program takes no SIGXFSZ. The write-out
 // at the end is one syncfs, whose failure shows at the clean-up.
 
+#include "support/files.h"
+#include "support/process.h"
 #include "test_drive.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <fcntl.h>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -80,62 +80,33 @@ struct HowToRun {
     std::vector<std::string> strace; // strace arguments before the program, or none
 };
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // Runs the built zebstrip on a fresh drive and returns what it showed and left.
 Outcome run(const Drive& drive, const HowToRun& how) {
     TestDrive d;
     drive.fill(d);
-    std::string out = d.root().string() + ".out";
-    std::string err = d.root().string() + ".err";
-    pid_t pid = fork();
-    if (pid == 0) {
-        int fin = open("/dev/null", O_RDONLY);
-        int fout = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int ferr = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(fin, 0);
-        dup2(fout, 1);
-        dup2(ferr, 2);
-        if (chdir(d.root().c_str()) != 0)
-            _exit(126);
-        setenv("ZEBSTRIP_DRIVE", d.root().c_str(), 1);
-        if (how.unbuffered)
-            setenv("ZEBSTRIP_UNBUFFERED", "1", 1);
-        else
-            unsetenv("ZEBSTRIP_UNBUFFERED");
-        rlimit limit{how.file_size_limit, how.file_size_limit};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            _exit(125);
-        std::vector<std::string> args = how.strace;
-        if (!args.empty()) {
-            args.insert(args.begin(), "strace");
-            // The leak checker of a sanitized build cannot work under ptrace.
-            const char* asan = std::getenv("ASAN_OPTIONS");
-            std::string options = asan != nullptr ? asan : "";
-            setenv("ASAN_OPTIONS",
-                   (options + (options.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
-        }
-        args.insert(args.end(), {ZEBSTRIP_EXE, "/C:N0CALL", "/F:\\LIST.TXT"});
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
+    support::Command command = zebtest::zebstrip_command(d, {"/C:N0CALL", "/F:\\LIST.TXT"});
+    if (how.unbuffered)
+        command.environment.emplace_back("ZEBSTRIP_UNBUFFERED", "1");
+    else
+        command.unset = {"ZEBSTRIP_UNBUFFERED"};
+    if (how.file_size_limit != RLIM_INFINITY)
+        command.soft_limits = {{RLIMIT_FSIZE, how.file_size_limit}};
+    if (!how.strace.empty()) {
+        command.args.insert(command.args.begin(), command.program);
+        command.args.insert(command.args.begin(), how.strace.begin(), how.strace.end());
+        command.program = "strace";
+        // The leak checker of a sanitized build cannot work under ptrace.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        std::string options = asan != nullptr ? asan : "";
+        command.environment.emplace_back("ASAN_OPTIONS",
+                                         options + (options.empty() ? "" : ":") + "detect_leaks=0");
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
+    command.in = support::Handle::Null;
+    support::Finished f = support::Run(command);
     Outcome o;
-    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    o.screen = slurp(out);
-    o.report = slurp(err);
-    unlink(out.c_str());
-    unlink(err.c_str());
+    o.status = f.status;
+    o.screen = f.out;
+    o.report = f.err;
     o.tree = d.snapshot();
     return o;
 }
@@ -186,7 +157,14 @@ TEST(GatheredWrites, FileSizeLimitAtEveryBufferFailsAtTheSameStatements) {
 
 // Whether strace can trace a child here (ptrace may not be permitted).
 bool strace_works() {
-    return std::system("strace -f -qq -e trace=none -o /dev/null true >/dev/null 2>&1") == 0;
+    support::Command command;
+    command.program = "strace";
+    command.args = {"-f", "-qq", "-e", "trace=none", "-o", "/dev/null", "true"};
+    try {
+        return support::Run(command).status == 0;
+    } catch (const std::runtime_error&) {
+        return false; // not installed
+    }
 }
 
 // For every write system call of a run in order: which file it wrote (its
@@ -202,7 +180,7 @@ std::vector<std::string> write_places(const Drive& drive, bool unbuffered) {
     std::map<std::string, int> opens;                // path -> times opened for writing
     std::map<int, std::pair<std::string, long>> fds; // fd -> (file, offset)
     std::vector<std::string> places;
-    std::istringstream in(slurp(log));
+    std::istringstream in(support::ReadFileOrEmpty(log));
     unlink(log.c_str());
     std::string line;
     std::smatch m;
@@ -281,7 +259,7 @@ TEST(WriteOut, OneSyncfsOfTheDriveAndItsFailureShowsAtTheCleanUp) {
         run(drive, HowToRun{false,
                             RLIM_INFINITY,
                             {"-qq", "-e", "trace=sync,syncfs,fsync,fdatasync", "-o", log}});
-    std::string calls = slurp(log);
+    std::string calls = support::ReadFileOrEmpty(log);
     unlink(log.c_str());
     EXPECT_EQ(calls.rfind("syncfs(", 0), 0u) << calls;
     EXPECT_EQ(std::count(calls.begin(), calls.end(), '\n'), 1) << calls;

@@ -44,7 +44,7 @@ struct SysopShell {
     }
     // Runs zebstrip with the arguments (shell words) and waits for the prompt after it.
     void Run(const std::string& args) {
-        Type(std::string(ZEBSTRIP_EXE) + " " + args + "; echo zebstrip-ended-$?");
+        Type(ShellQuote(ZEBSTRIP_EXE) + " " + args + "; echo zebstrip-ended-$?");
     }
     bool Ended() { return tmux.WaitForText("zebstrip-ended-0"); }
     // The rows above the command are as they were before it ran.
@@ -53,7 +53,7 @@ struct SysopShell {
         ASSERT_GE(now.size(), before.size() + 1);
         EXPECT_EQ(std::vector<std::string>(now.begin(), now.begin() + before.size()), before)
             << tmux.Screen();
-        EXPECT_EQ(now[before.size()].rfind("$ " + std::string(ZEBSTRIP_EXE), 0), 0U)
+        EXPECT_EQ(now[before.size()].rfind("$ " + ShellQuote(ZEBSTRIP_EXE), 0), 0U)
             << "the command's own row follows them";
     }
 };

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -25,7 +26,7 @@ struct PtyRun {
 
     explicit PtyRun(zebtest::TestDrive& drive) {
         support::Command command = zebtest::zebstrip_command(drive, {"/V"});
-        command.no_core_file = true; // Ctrl-\ would leave a core file on the drive
+        command.soft_limits = {{RLIMIT_CORE, 0}}; // Ctrl-\ would leave a core file on the drive
         support::PtyChild child = support::StartOnPty(command);
         master = child.master;
         pid = child.pid;

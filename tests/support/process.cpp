@@ -1,5 +1,6 @@
 #include "process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -89,9 +90,9 @@ std::vector<std::string> EnvironmentOf(const Command& command) {
             env.push_back(entry);
     }
     // A name given twice takes its last value.
-    for (const auto& [name, value] : command.environment) {
-        std::erase_if(env, [&](const std::string& entry) { return named(entry, name); });
-        env.push_back(name + "=" + value);
+    for (const auto& setting : command.environment) {
+        std::erase_if(env, [&](const std::string& entry) { return named(entry, setting.first); });
+        env.push_back(setting.first + "=" + setting.second);
     }
     return env;
 }
@@ -143,13 +144,16 @@ pid_t Spawn(const Command& command, SpawnSetup& setup) {
     std::vector<char*> argv = Pointers(argv_strings);
     std::vector<char*> envp = Pointers(env_strings);
 
-    // The core limit and the mask are inherited; they are the test's own
-    // again right after the start.
-    rlimit core{};
-    getrlimit(RLIMIT_CORE, &core);
-    if (command.no_core_file) {
-        rlimit none{0, core.rlim_max};
-        setrlimit(RLIMIT_CORE, &none);
+    // Limits and the mask are inherited; they are the test's own again right
+    // after the start.  Only soft limits are lowered, so that the test can
+    // raise them back.
+    std::vector<std::pair<int, rlimit>> saved;
+    for (const auto& [resource, value] : command.soft_limits) {
+        rlimit old{};
+        getrlimit(resource, &old);
+        saved.emplace_back(resource, old);
+        rlimit lowered{std::min(value, old.rlim_max), old.rlim_max};
+        setrlimit(resource, &lowered);
     }
     mode_t mask = command.umask ? ::umask(*command.umask) : 0;
     pid_t pid = -1;
@@ -158,8 +162,8 @@ pid_t Spawn(const Command& command, SpawnSetup& setup) {
         spawn(&pid, command.program.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data());
     if (command.umask)
         ::umask(mask);
-    if (command.no_core_file)
-        setrlimit(RLIMIT_CORE, &core);
+    for (const auto& [resource, old] : saved)
+        setrlimit(resource, &old);
     if (failed != 0)
         throw std::runtime_error("cannot start " + command.program + ": " + std::strerror(failed));
     return pid;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <utility>
 #include <vector>
@@ -36,8 +37,10 @@ struct Command {
     Handle err = Handle::Capture;
     int out_fd = -1;              // standard output on this descriptor instead
     bool default_sigpipe = false; // SIGPIPE as a shell leaves it, whatever the test ignores
-    bool no_core_file = false;    // a core dump would litter the working directory
-    std::optional<mode_t> umask;  // the child's file mode mask
+    // Soft resource limits the child starts with (RLIMIT_CORE 0: no core
+    // file on the drive; RLIMIT_FSIZE: writes past a size fail).
+    std::vector<std::pair<int, rlim_t>> soft_limits;
+    std::optional<mode_t> umask; // the child's file mode mask
 };
 
 struct Finished {

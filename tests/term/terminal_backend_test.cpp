@@ -201,7 +201,7 @@ TEST(TermWaysOut, SuspendPutsTheTerminalBackAndResumeSetsItUpAgain) {
     TmuxSession session(80, 25);
     std::string dir = MakeTempDir();
     session.StartShell(dir, {"LANG=C.UTF-8", "PS1=$ "});
-    session.Literal(std::string(TERM_ECHO_PATH) + " " + dir + "/events.log");
+    session.Literal(ShellQuote(TERM_ECHO_PATH) + " " + ShellQuote(dir + "/events.log"));
     session.Keys("Enter");
     ASSERT_TRUE(session.WaitForText("ultimo: nada")) << session.Screen();
 
