@@ -1,7 +1,7 @@
 #include "dos/breaks.h"
 
 #include "dos/console.h"
-#include "dos/terminal_mode.h"
+#include "terminal_mode.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "dos/host_errors.h"
+#include "host_errors.h"
 
 #include <cerrno>
 

@@ -1,8 +1,8 @@
-#include "dos/host_handle.h"
+#include "host_handle.h"
 
 #include "dos/failure.h"
-#include "dos/host_errors.h"
 #include "dos/statement.h"
+#include "host_errors.h"
 
 #include <algorithm>
 #include <cerrno>

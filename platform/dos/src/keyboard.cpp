@@ -1,7 +1,7 @@
 #include "dos/keyboard.h"
 
 #include "dos/failure.h"
-#include "dos/terminal_mode.h"
+#include "terminal_mode.h"
 
 #include <cerrno>
 #include <ctime>

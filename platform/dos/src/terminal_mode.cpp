@@ -1,4 +1,4 @@
-#include "dos/terminal_mode.h"
+#include "terminal_mode.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,7 +1,7 @@
-#include "dos/written_file_systems.h"
+#include "written_file_systems.h"
 
 #include "dos/failure.h"
-#include "dos/host_errors.h"
+#include "host_errors.h"
 
 #include <cerrno>
 #include <fcntl.h>

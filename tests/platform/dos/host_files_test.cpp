@@ -1,6 +1,6 @@
 #include "dos/failure.h"
-#include "dos/host_errors.h"
 #include "dos/host_files.h"
+#include "host_errors.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/temp_dir.h"

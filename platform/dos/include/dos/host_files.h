@@ -3,17 +3,13 @@
 
 #include "dos/dos_name.h"
 #include "dos/file_services.h"
-#include "dos/host_handle.h"
-#include "dos/written_file_systems.h"
 
-#include <array>
+#include <memory>
 #include <string>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <unordered_map>
-#include <vector>
 
 namespace dos {
+
+class HostDrive;
 
 // The file services on a host directory that stands for drive C:.
 // Names are looked up without regard to case; an existing entry keeps its
@@ -61,65 +57,7 @@ class HostFiles : public FileServices {
     std::string host_path(const std::string& name, NameUse use = NameUse::Open);
 
   private:
-    // A file this run deleted or renamed away, for the file created anew in its place.
-    struct Gone {
-        bool active = false; // no file of the name was created since
-        std::string host_name;
-        bool removed = false; // deleted, and st is its status then
-        struct stat st {};
-    };
-    struct Place {
-        std::string dir;     // host directory
-        std::string spelled; // file name as the program spelled it
-        std::string upper;   // the same in upper case
-    };
-    // A name resolved earlier in this run, for the next operation on it.
-    struct Resolved {
-        bool valid = false;
-        std::string name;
-        Place place;
-    };
-
-    const Place& resolve(const std::string& name, NameUse use);
-    Place resolve_anew(const std::string& name, NameUse use);
-    const std::string& lookup_dir(const std::string& parent, const std::string& part);
-    std::unordered_map<std::string, std::string>& listing(const std::string& dir);
-    template <typename Attempt>
-    bool with_existing(const Place& place, Attempt&& attempt, std::string* found);
-    bool lstat_existing(const Place& place, struct stat* st, std::string* found);
-    void check_may_replace(const struct stat& st);
-    bool known_absent(const Place& place) const;
-    void forget(const std::string& dir, const std::string& host_name, const struct stat* removed);
-    void learn(const std::string& dir, const std::string& host_name);
-    const Gone* gone(const Place& place) const;
-    std::string new_spelling(const Place& place) const;
-    std::size_t dos_cwd_length() const;
-    const std::string& key_of(const std::string& dir, const std::string& upper_name) const;
-    const char* path_of(const std::string& dir, const std::string& name);
-
-    HostHandle& slot_of(int handle);
-    int start_handle(int fd);
-    void before_operation(const HostHandle* self = nullptr);
-    void settle_owed();
-    void write_gathered_except(const HostHandle* self);
-
-    std::string root_;
-    std::string cwd_;
-    bool gather_ = true;
-    std::vector<HostHandle> slots_;
-    bool owing_ = false; // a let-go handle still owes its chunk
-    int next_handle_ = 1;
-    std::array<Resolved, 4> resolved_;
-    std::size_t next_resolved_ = 0;
-    // Directory parts found: parent + '\n' + upper-cased part -> host directory.
-    std::unordered_map<std::string, std::string> dirs_;
-    // Directories scanned once: host directory -> (upper-cased name -> host name).
-    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> listings_;
-    // Files this run deleted: dir + '\n' + upper-cased name -> what they were.
-    std::unordered_map<std::string, Gone> deleted_;
-    WrittenFileSystems written_;
-    mutable std::string key_;
-    std::string path_;
+    std::unique_ptr<HostDrive> drive_;
 };
 
 } // namespace dos

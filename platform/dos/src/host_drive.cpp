@@ -1,0 +1,667 @@
+#include "host_drive.h"
+
+#include "dos/failure.h"
+#include "dos/statement.h"
+#include "host_errors.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace dos {
+
+namespace {
+
+std::string join(const std::string& dir, const std::string& name) {
+    if (!dir.empty() && dir.back() == '/')
+        return dir + name;
+    return dir + "/" + name;
+}
+
+std::string parent_of(const std::string& dir) {
+    std::size_t slash = dir.find_last_of('/');
+    if (slash == std::string::npos || slash == 0)
+        return "/";
+    return dir.substr(0, slash);
+}
+
+// "/a/b//" -> "/a/b"; an empty name is the host root.
+std::string strip_trailing_slash(const std::string& dir) {
+    std::size_t end = dir.find_last_not_of('/');
+    if (end == std::string::npos)
+        return std::string(1, '/');
+    return dir.substr(0, end + 1);
+}
+
+[[noreturn]] void fail_errno(int err) {
+    throw Failure(failure_for_errno(err));
+}
+
+// A file that cannot be created because a directory of its path is missing
+// fails as a missing path (76), not as a missing file.
+[[noreturn]] void fail_create(int err) {
+    throw Failure(err == ENOENT ? 76 : failure_for_errno(err));
+}
+
+// The last part of a name is never followed when it is a symbolic link, and
+// an open never waits (a FIFO without a writer, a device): the kind of file
+// is looked at once it is open. No terminal becomes our controlling one.
+constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// Only regular files are files to DOS here: a directory is refused (75), and a
+// device, FIFO or socket counts as a device name (68).
+void check_regular(const struct stat& st) {
+    if (S_ISREG(st.st_mode))
+        return;
+    throw Failure(S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode) ? 75 : 68);
+}
+
+// Closes what was opened unless it is a regular file. O_NONBLOCK may stay
+// set: it does not change reading or writing a regular file.
+int checked_regular(int fd, struct stat* st) {
+    if (fstat(fd, st) != 0) {
+        int err = errno;
+        ::close(fd);
+        fail_errno(err);
+    }
+    try {
+        check_regular(*st);
+    } catch (const Failure&) {
+        ::close(fd);
+        throw;
+    }
+    return fd;
+}
+
+// The bits that umask takes from a new file's permission bits.
+mode_t creation_mask() {
+    static const mode_t mask = [] {
+        mode_t m = umask(0);
+        umask(m);
+        return m;
+    }();
+    return mask;
+}
+
+// A file new to the drive is its owner's alone: the work file, and every
+// kept text that is the work file renamed, hold the text of messages that
+// may be private.
+constexpr mode_t kNewFileMode = 0600;
+
+// The extended attribute that holds the message a file's text belongs to.
+constexpr const char* kMessageAttribute = "user.zebstrip.message";
+
+// A file created anew in place of one this run deleted (created with its
+// permission bits) gets back the bits that umask took, and its owner and
+// group as far as the host lets us set them; what it refuses stays as
+// created, which leaves the file ours. A file that was ours with the bits
+// of a new file, as the work file always is, needs neither call.
+void give_back_mode_and_owner(int fd, const struct stat& old) {
+    static const uid_t us = geteuid();
+    static const gid_t our_group = getegid();
+    if ((old.st_uid != us || old.st_gid != our_group) && fchown(fd, old.st_uid, old.st_gid) != 0 &&
+        fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+        errno = 0;
+    if ((old.st_mode & 0777 & creation_mask()) != 0)
+        fchmod(fd, old.st_mode & 0777);
+}
+
+} // namespace
+
+// An empty drive root or working directory is one that cannot be found.
+HostDrive::HostDrive(std::string drive_root, std::string cwd, HostFiles::Transfer transfer)
+    : root_(drive_root.empty() ? drive_root : strip_trailing_slash(drive_root)),
+      cwd_(cwd.empty() ? cwd : strip_trailing_slash(cwd)),
+      gather_(transfer == HostFiles::Transfer::Gathered), written_(root_) {
+    slots_.reserve(4);
+}
+
+// Nothing handed over is lost when the program did not close its files.
+HostDrive::~HostDrive() {
+    for (HostHandle& slot : slots_) {
+        if (slot.fd() < 0)
+            continue;
+        try {
+            if (slot.has_gathered())
+                slot.write_gathered(false);
+            if (slot.owes_chunk()) {
+                slot.settle();
+                continue;
+            }
+        } catch (const Failure&) {
+            // No one is left to tell.
+        }
+        if (slot.fd() >= 0)
+            slot.close_descriptor();
+    }
+}
+
+// Built here, where host paths are joined.
+HostFiles HostFiles::from_environment() {
+    char buf[4096];
+    // A working directory that was removed has no name: relative names then
+    // find nothing, rather than something at the host root.
+    std::string cwd = getcwd(buf, sizeof buf) != nullptr ? buf : "";
+    const char* drive = std::getenv("ZEBSTRIP_DRIVE");
+    std::string root = (drive != nullptr && *drive != '\0') ? drive : "/";
+    if (root.front() != '/') // a relative drive root is taken from where we start
+        root = cwd.empty() ? cwd : join(cwd, root);
+    const char* unbuffered = std::getenv("ZEBSTRIP_UNBUFFERED");
+    bool through = unbuffered != nullptr && std::string(unbuffered) == "1";
+    return HostFiles(root, cwd, through ? Transfer::Unbuffered : Transfer::Gathered);
+}
+
+// Keys of the maps by directory and name, built in one buffer kept for it.
+const std::string& HostDrive::key_of(const std::string& dir, const std::string& upper_name) const {
+    key_.assign(dir);
+    key_ += '\n';
+    key_ += upper_name;
+    return key_;
+}
+
+// A host path for one system call, built in one buffer kept for it.
+const char* HostDrive::path_of(const std::string& dir, const std::string& name) {
+    path_.assign(dir);
+    if (path_.empty() || path_.back() != '/')
+        path_ += '/';
+    path_ += name;
+    return path_.c_str();
+}
+
+std::size_t HostDrive::dos_cwd_length() const {
+    // The current directory in DOS form is its place below the drive root.
+    if (!cwd_.empty() && !root_.empty() && cwd_.compare(0, root_.size(), root_) == 0 &&
+        (cwd_.size() == root_.size() || cwd_[root_.size()] == '/' || root_ == "/")) {
+        std::size_t below = cwd_.size() - (root_ == "/" ? 0 : root_.size());
+        return below == 0 ? 1 : below;
+    }
+    return 1;
+}
+
+std::unordered_map<std::string, std::string>& HostDrive::listing(const std::string& dir) {
+    auto it = listings_.find(dir);
+    if (it != listings_.end())
+        return it->second;
+    auto& names = listings_[dir];
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n == "." || n == "..")
+                continue;
+            names.emplace(dos_upper(n), n);
+        }
+        closedir(d);
+    }
+    return names;
+}
+
+const std::string& HostDrive::lookup_dir(const std::string& parent, const std::string& part) {
+    auto it = dirs_.find(key_of(parent, dos_upper(part)));
+    if (it != dirs_.end())
+        return it->second;
+    std::string k = key_;
+    struct stat st {};
+    std::string found = join(parent, part);
+    if (stat(found.c_str(), &st) != 0) {
+        if (errno != ENOENT)
+            fail_errno(errno);
+        auto& names = listing(parent);
+        auto hit = names.find(dos_upper(part));
+        if (hit == names.end())
+            throw Failure(76);
+        found = join(parent, hit->second);
+        if (stat(found.c_str(), &st) != 0)
+            throw Failure(76);
+    }
+    if (!S_ISDIR(st.st_mode))
+        throw Failure(76);
+    return dirs_.emplace(std::move(k), std::move(found)).first->second;
+}
+
+// A name keeps its place for the run once it was resolved: the same
+// directories as before (they were found once and kept), and the checks of
+// the name give the same result again. A name that passes them for one use
+// passes them for the other (only the failure numbers differ), so the place
+// serves opening and deleting alike.
+const HostDrive::Place& HostDrive::resolve(const std::string& name, NameUse use) {
+    for (const Resolved& r : resolved_)
+        if (r.valid && r.name == name)
+            return r.place;
+    Place place = resolve_anew(name, use);
+    Resolved& r = resolved_[next_resolved_++ % resolved_.size()];
+    r.valid = true;
+    r.name = name;
+    r.place = std::move(place);
+    return r.place;
+}
+
+HostDrive::Place HostDrive::resolve_anew(const std::string& name, NameUse use) {
+    DosName dn = check_dos_name(name, use, dos_cwd_length());
+    std::string dir = dn.rooted ? root_ : cwd_;
+    if (dir.empty())
+        throw Failure(76);
+    for (std::size_t i = 0; i + 1 < dn.parts.size(); ++i) {
+        const std::string& part = dn.parts[i];
+        if (part == ".")
+            continue;
+        if (part == "..") {
+            // The drive root has no parent, however the name came to it.
+            if (dir == root_)
+                throw Failure(76);
+            dir = parent_of(dir);
+            continue;
+        }
+        dir = lookup_dir(dir, part);
+    }
+    const std::string& leaf = dn.parts.back();
+    if (leaf == "." || leaf == "..")
+        throw Failure(use == NameUse::Open ? 75 : 53);
+    return Place{dir, leaf, dos_upper(leaf)};
+}
+
+// Runs attempt on the host spelling of an existing entry: the one this run's
+// scan of the directory knows, else the name as spelled, else (first miss in
+// this directory) what one scan of the directory finds. attempt returns false
+// when the host says the name does not exist.
+template <typename Attempt>
+bool HostDrive::with_existing(const Place& place, Attempt&& attempt, std::string* found) {
+    auto scanned = listings_.find(place.dir);
+    const std::string& upper = place.upper;
+    if (scanned != listings_.end()) {
+        auto hit = scanned->second.find(upper);
+        if (hit != scanned->second.end()) {
+            std::string name = hit->second;
+            if (attempt(name)) {
+                *found = name;
+                return true;
+            }
+            scanned->second.erase(upper); // gone behind our back
+        }
+    }
+    if (attempt(place.spelled)) {
+        *found = place.spelled;
+        if (scanned != listings_.end())
+            scanned->second[upper] = place.spelled;
+        return true;
+    }
+    if (scanned == listings_.end()) {
+        auto& names = listing(place.dir);
+        auto hit = names.find(upper);
+        if (hit != names.end() && hit->second != place.spelled && attempt(hit->second)) {
+            *found = hit->second;
+            return true;
+        }
+    }
+    return false;
+}
+
+void HostDrive::forget(const std::string& dir, const std::string& host_name,
+                       const struct stat* removed) {
+    std::string upper = dos_upper(host_name);
+    auto scanned = listings_.find(dir);
+    if (scanned != listings_.end())
+        scanned->second.erase(upper);
+    Gone& gone = deleted_[key_of(dir, upper)];
+    gone.active = true;
+    gone.host_name = host_name;
+    gone.removed = removed != nullptr;
+    if (removed != nullptr)
+        gone.st = *removed;
+}
+
+// The entry of a file deleted earlier is kept, marked done with, so that
+// the file deleted and created anew for every message costs no allocation.
+void HostDrive::learn(const std::string& dir, const std::string& host_name) {
+    std::string upper = dos_upper(host_name);
+    auto scanned = listings_.find(dir);
+    if (scanned != listings_.end())
+        scanned->second[upper] = host_name;
+    auto old = deleted_.find(key_of(dir, upper));
+    if (old != deleted_.end())
+        old->second.active = false;
+}
+
+// Whether no entry of the name exists, as far as this run knows: its scan of
+// the directory does not hold it, or it deleted the file itself.
+bool HostDrive::known_absent(const Place& place) const {
+    auto scanned = listings_.find(place.dir);
+    if (scanned != listings_.end())
+        return !scanned->second.contains(place.upper);
+    return gone(place) != nullptr;
+}
+
+const HostDrive::Gone* HostDrive::gone(const Place& place) const {
+    auto old = deleted_.find(key_of(place.dir, place.upper));
+    return old != deleted_.end() && old->second.active ? &old->second : nullptr;
+}
+
+std::string HostDrive::new_spelling(const Place& place) const {
+    const Gone* old = gone(place);
+    return old != nullptr ? old->host_name : place.spelled;
+}
+
+// A file to replace or delete must not be open on one of our handles and
+// must not carry the read-only attribute (owner-write bit clear, for root too).
+void HostDrive::check_may_replace(const struct stat& st) {
+    for (HostHandle& o : slots_) {
+        if (!o.in_use())
+            continue;
+        if (!o.identity_known) {
+            struct stat open_st {};
+            if (fstat(o.fd(), &open_st) != 0)
+                fail_errno(errno);
+            o.identity_known = true;
+            o.dev = open_st.st_dev;
+            o.ino = open_st.st_ino;
+        }
+        if (o.dev == st.st_dev && o.ino == st.st_ino)
+            throw Failure(55);
+    }
+    if ((st.st_mode & S_IWUSR) == 0)
+        throw Failure(75);
+}
+
+// Whether an entry of the name exists, with its status (of a link itself,
+// not what it points to) and host spelling; any host error other than "no
+// such file" is a failure. A dangling link counts.
+bool HostDrive::lstat_existing(const Place& place, struct stat* st, std::string* found) {
+    return with_existing(
+        place,
+        [&](const std::string& host_name) {
+            if (lstat(path_of(place.dir, host_name), st) == 0)
+                return true;
+            if (errno == ENOENT)
+                return false;
+            fail_errno(errno);
+        },
+        found);
+}
+
+int HostDrive::open_read(const std::string& name) {
+    before_operation();
+    const Place& place = resolve(name, NameUse::Open);
+    int fd = -1;
+    std::string found;
+    bool opened = with_existing(
+        place,
+        [&](const std::string& host_name) {
+            fd = ::open(path_of(place.dir, host_name), O_RDONLY | kOpenFlags);
+            if (fd >= 0)
+                return true;
+            if (errno == ENOENT)
+                return false;
+            fail_errno(errno);
+        },
+        &found);
+    if (!opened)
+        throw Failure(53);
+    struct stat st {};
+    checked_regular(fd, &st);
+    int handle = start_handle(fd);
+    HostHandle& slot = slot_of(handle);
+    slot.identity_known = true;
+    slot.dev = st.st_dev;
+    slot.ino = st.st_ino;
+    return handle;
+}
+
+int HostDrive::open_write(const std::string& name) {
+    before_operation();
+    const Place& place = resolve(name, NameUse::Open);
+    written_.note(place.dir);
+    std::string found;
+    int fd = -1;
+    auto open_existing = [&](const std::string& host_name) {
+        fd = ::open(path_of(place.dir, host_name), O_WRONLY | kOpenFlags);
+        if (fd >= 0)
+            return true;
+        if (errno == ENOENT)
+            return false;
+        fail_errno(errno);
+    };
+    // A name that this run knows to be absent (its scan of the directory does
+    // not hold it, or it deleted the file) is created at once. O_EXCL never
+    // follows a link and never empties a file that appeared meanwhile; such a
+    // file is then opened like any existing one.
+    bool existing = !known_absent(place) && with_existing(place, open_existing, &found);
+    if (!existing) {
+        found = new_spelling(place);
+        const Gone* old = gone(place);
+        mode_t mode = old != nullptr && old->removed ? (old->st.st_mode & 0777) : kNewFileMode;
+        fd = ::open(path_of(place.dir, found), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, mode);
+        if (fd < 0 && errno != EEXIST)
+            fail_create(errno);
+        if (fd >= 0 && old != nullptr && old->removed)
+            give_back_mode_and_owner(fd, old->st);
+        if (fd < 0) {
+            existing = open_existing(found);
+            if (!existing)
+                throw Failure(70); // another program is creating and deleting it
+        }
+    }
+    if (existing) {
+        // Emptied only once it is known to be a regular file that we may replace.
+        struct stat st {};
+        checked_regular(fd, &st);
+        try {
+            check_may_replace(st);
+            if (st.st_uid != geteuid()) {
+                // Another account's file is not written in place, where its
+                // owner could read what we write: a new file of ours takes
+                // its name.
+                ::close(fd);
+                fd = -1;
+                if (unlink(path_of(place.dir, found)) != 0)
+                    fail_errno(errno);
+                fd = ::open(path_of(place.dir, found), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags,
+                            kNewFileMode);
+                if (fd < 0)
+                    throw Failure(errno == EEXIST ? 70 : failure_for_errno(errno));
+            } else if (ftruncate(fd, 0) != 0) {
+                fail_errno(errno);
+            } else {
+                // Emptied, it holds no message's text any more.
+                fremovexattr(fd, kMessageAttribute);
+            }
+        } catch (const Failure&) {
+            if (fd >= 0)
+                ::close(fd);
+            throw;
+        }
+    }
+    learn(place.dir, found);
+    return start_handle(fd); // its identity is looked up when a comparison needs it
+}
+
+int HostDrive::start_handle(int fd) {
+    HostHandle* slot = nullptr;
+    for (HostHandle& s : slots_)
+        if (s.fd() < 0)
+            slot = &s;
+    if (slot == nullptr)
+        slot = &slots_.emplace_back();
+    int handle = next_handle_++;
+    slot->start(handle, fd, gather_);
+    return handle;
+}
+
+HostHandle& HostDrive::slot_of(int handle) {
+    for (HostHandle& s : slots_)
+        if (s.in_use() && s.handle() == handle)
+            return s;
+    throw Failure(52);
+}
+
+// A chunk owed by a file the program has let go of is written before the
+// next operation, as the program would have written it when closing.
+void HostDrive::settle_owed() {
+    owing_ = false;
+    for (HostHandle& s : slots_)
+        if (!s.in_use() && s.owes_chunk())
+            s.settle();
+}
+
+// Chunks gathered for other files go out before an operation that could
+// fail on its own, so that failures come in the order of the steps.
+void HostDrive::write_gathered_except(const HostHandle* self) {
+    for (HostHandle& s : slots_)
+        if (s.in_use() && &s != self && s.has_gathered())
+            s.write_gathered(false);
+}
+
+void HostDrive::before_operation(const HostHandle* self) {
+    if (owing_)
+        settle_owed();
+    write_gathered_except(self);
+}
+
+std::size_t HostDrive::read(int handle, char* buffer, std::size_t size) {
+    HostHandle& slot = slot_of(handle);
+    if (owing_)
+        settle_owed();
+    if (slot.reads_physically())
+        write_gathered_except(&slot);
+    return slot.read(buffer, size);
+}
+
+void HostDrive::write(int handle, const char* buffer, std::size_t size) {
+    HostHandle& slot = slot_of(handle);
+    before_operation(&slot);
+    slot.write(buffer, size, current_statement);
+}
+
+// The handle is released whatever fails; the first failure is reported,
+// at the statement it belongs to.
+void HostDrive::close(int handle) {
+    HostHandle& slot = slot_of(handle);
+    int failure = 0;
+    unsigned statement = current_statement;
+    auto step = [&](auto&& what) {
+        try {
+            what();
+        } catch (const Failure& f) {
+            if (failure == 0) {
+                failure = f.number();
+                statement = current_statement;
+            }
+        }
+    };
+    step([&] { before_operation(&slot); });
+    step([&] {
+        if (slot.has_gathered())
+            slot.write_gathered(true);
+    });
+    if (slot.owes_chunk()) {
+        slot.released_owing();
+        owing_ = true;
+    } else if (int closing = slot.close_descriptor(); failure == 0) {
+        failure = closing;
+    }
+    current_statement = statement;
+    if (failure != 0)
+        throw Failure(failure);
+}
+
+// A symbolic link is removed itself, whatever it points to; of other files
+// only regular ones are deleted.
+void HostDrive::remove(const std::string& name) {
+    before_operation();
+    const Place* resolved = nullptr;
+    try {
+        resolved = &resolve(name, NameUse::Delete);
+    } catch (const Failure& f) {
+        // A file to delete in a directory that does not exist is simply not there.
+        throw Failure(f.number() == 76 ? 53 : f.number());
+    }
+    const Place& place = *resolved;
+    std::string found;
+    struct stat existing {};
+    if (!lstat_existing(place, &existing, &found))
+        throw Failure(53);
+    bool link = S_ISLNK(existing.st_mode);
+    if (!link) {
+        check_regular(existing);
+        check_may_replace(existing);
+    }
+    written_.note(place.dir);
+    if (unlink(path_of(place.dir, found)) != 0)
+        fail_errno(errno);
+    forget(place.dir, found, link ? nullptr : &existing);
+}
+
+void HostDrive::rename(const std::string& from, const std::string& to) {
+    before_operation();
+    Place source = resolve(from, NameUse::Open);
+    const Place& target = resolve(to, NameUse::Open);
+    std::string source_name;
+    struct stat st {};
+    if (!lstat_existing(source, &st, &source_name))
+        throw Failure(53);
+    check_regular(st);
+    check_may_replace(st);
+    std::string target_name;
+    struct stat taken {};
+    if (lstat_existing(target, &taken, &target_name))
+        throw Failure(58);
+    std::string source_path = join(source.dir, source_name);
+    target_name = new_spelling(target);
+    std::string target_path = join(target.dir, target_name);
+    written_.note(source.dir);
+    written_.note(target.dir);
+    // link + unlink: never replaces a file that appeared meanwhile.
+    if (link(source_path.c_str(), target_path.c_str()) != 0)
+        throw Failure(errno == EEXIST ? 58 : failure_for_errno(errno));
+    if (unlink(source_path.c_str()) != 0) {
+        int err = errno;
+        unlink(target_path.c_str());
+        fail_errno(err);
+    }
+    forget(source.dir, source_name, nullptr);
+    learn(target.dir, target_name);
+}
+
+// Only the file systems this run wrote to go out to the disk, never the
+// whole machine.
+void HostDrive::write_out() {
+    before_operation();
+    written_.write_out();
+}
+
+void HostDrive::note_message(int handle, const std::string& message) {
+    for (HostHandle& s : slots_)
+        if (s.in_use() && s.handle() == handle) {
+            // A file system without user attributes keeps no note.
+            fsetxattr(s.fd(), kMessageAttribute, message.data(), message.size(), 0);
+            return;
+        }
+}
+
+std::string HostDrive::noted_message(const std::string& name) {
+    try {
+        const Place& place = resolve(name, NameUse::Open);
+        std::string found;
+        struct stat st {};
+        if (!lstat_existing(place, &st, &found) || !S_ISREG(st.st_mode))
+            return {};
+        char text[256];
+        ssize_t n = lgetxattr(path_of(place.dir, found), kMessageAttribute, text, sizeof text);
+        return n > 0 ? std::string(text, static_cast<std::size_t>(n)) : std::string();
+    } catch (const Failure&) {
+        return {};
+    }
+}
+
+std::string HostDrive::host_path(const std::string& name, NameUse use) {
+    Place place = resolve(name, use);
+    std::string found;
+    struct stat st {};
+    if (lstat_existing(place, &st, &found))
+        return join(place.dir, found);
+    return join(place.dir, new_spelling(place));
+}
+
+} // namespace dos

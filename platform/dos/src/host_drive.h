@@ -1,0 +1,111 @@
+#ifndef DOS_HOST_DRIVE_H
+#define DOS_HOST_DRIVE_H
+
+#include "dos/dos_name.h"
+#include "dos/host_files.h"
+#include "host_handle.h"
+#include "written_file_systems.h"
+
+#include <array>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unordered_map>
+#include <vector>
+
+namespace dos {
+
+// What dos::HostFiles does, with the host's types and state it keeps out
+// of the stand-in's interface.
+class HostDrive {
+  public:
+    // drive_root: host directory of the drive's root; cwd: host directory
+    // that relative names are resolved against. An empty one cannot be found:
+    // names that start there fail as a missing directory (76).
+    HostDrive(std::string drive_root, std::string cwd, HostFiles::Transfer transfer);
+    // Writes what is still gathered and closes what is still open.
+    ~HostDrive();
+    HostDrive(const HostDrive&) = delete;
+    HostDrive& operator=(const HostDrive&) = delete;
+
+    int open_read(const std::string& name);
+    int open_write(const std::string& name);
+    std::size_t read(int handle, char* buffer, std::size_t size);
+    void write(int handle, const char* buffer, std::size_t size);
+    void close(int handle);
+    void remove(const std::string& name);
+    void rename(const std::string& from, const std::string& to);
+    // One syncfs on each file system this run wrote to since the last write-out.
+    void write_out();
+    // Kept as the extended attribute user.zebstrip.message of the file.
+    void note_message(int handle, const std::string& message);
+    std::string noted_message(const std::string& name);
+
+    // The host path a DOS name resolves to (for tests and messages).
+    std::string host_path(const std::string& name, NameUse use = NameUse::Open);
+
+  private:
+    // A file this run deleted or renamed away, for the file created anew in its place.
+    struct Gone {
+        bool active = false; // no file of the name was created since
+        std::string host_name;
+        bool removed = false; // deleted, and st is its status then
+        struct stat st {};
+    };
+    struct Place {
+        std::string dir;     // host directory
+        std::string spelled; // file name as the program spelled it
+        std::string upper;   // the same in upper case
+    };
+    // A name resolved earlier in this run, for the next operation on it.
+    struct Resolved {
+        bool valid = false;
+        std::string name;
+        Place place;
+    };
+
+    const Place& resolve(const std::string& name, NameUse use);
+    Place resolve_anew(const std::string& name, NameUse use);
+    const std::string& lookup_dir(const std::string& parent, const std::string& part);
+    std::unordered_map<std::string, std::string>& listing(const std::string& dir);
+    template <typename Attempt>
+    bool with_existing(const Place& place, Attempt&& attempt, std::string* found);
+    bool lstat_existing(const Place& place, struct stat* st, std::string* found);
+    void check_may_replace(const struct stat& st);
+    bool known_absent(const Place& place) const;
+    void forget(const std::string& dir, const std::string& host_name, const struct stat* removed);
+    void learn(const std::string& dir, const std::string& host_name);
+    const Gone* gone(const Place& place) const;
+    std::string new_spelling(const Place& place) const;
+    std::size_t dos_cwd_length() const;
+    const std::string& key_of(const std::string& dir, const std::string& upper_name) const;
+    const char* path_of(const std::string& dir, const std::string& name);
+
+    HostHandle& slot_of(int handle);
+    int start_handle(int fd);
+    void before_operation(const HostHandle* self = nullptr);
+    void settle_owed();
+    void write_gathered_except(const HostHandle* self);
+
+    std::string root_;
+    std::string cwd_;
+    bool gather_ = true;
+    std::vector<HostHandle> slots_;
+    bool owing_ = false; // a let-go handle still owes its chunk
+    int next_handle_ = 1;
+    std::array<Resolved, 4> resolved_;
+    std::size_t next_resolved_ = 0;
+    // Directory parts found: parent + '\n' + upper-cased part -> host directory.
+    std::unordered_map<std::string, std::string> dirs_;
+    // Directories scanned once: host directory -> (upper-cased name -> host name).
+    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> listings_;
+    // Files this run deleted: dir + '\n' + upper-cased name -> what they were.
+    std::unordered_map<std::string, Gone> deleted_;
+    WrittenFileSystems written_;
+    mutable std::string key_;
+    std::string path_;
+};
+
+} // namespace dos
+
+#endif
