@@ -3,12 +3,12 @@
 // cut to its last line and written before the line that ends it, later
 // routing lines dropped, all else kept), copied back through the work file
 // by the text-line rules; the work file is gone afterwards.
+#include "basic/strings.h"
 #include "dos/console.h"
 #include "dos/keyboard.h"
 #include "fuzz_check.h"
 #include "memory_files.h"
 #include "reference_lines.h"
-#include "stripper/basic_text.h"
 #include "stripper/program.h"
 #include "stripper/strip.h"
 
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string message(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::vector<std::string> lines = zebfuzz::reference_lines(message);
     for (const std::string& line : lines)
-        if (line.size() > zeb::kLongestText)
+        if (line.size() > basic::kLongestText)
             return 0; // failure 14, covered by the text-line target
 
     zebfuzz::MemoryFiles files(piece);

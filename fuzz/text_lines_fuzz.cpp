@@ -3,12 +3,12 @@
 // writer puts out each line with CR LF; and written lines read back as the
 // same lines unless one of them ends with an LF, which takes the following
 // line ends into it.
+#include "basic/strings.h"
+#include "basic/text_channels.h"
 #include "dos/failure.h"
 #include "fuzz_check.h"
 #include "memory_files.h"
 #include "reference_lines.h"
-#include "stripper/basic_text.h"
-#include "stripper/textfile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +21,7 @@ namespace {
 // was too long for the memory for text.
 bool read_all(zebfuzz::MemoryFiles& files, const std::string& name,
               std::vector<std::string>& lines) {
-    zeb::TextChannels channels(files);
+    basic::TextChannels channels(files);
     channels.open_input(1, name);
     try {
         std::string line;
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> expected = zebfuzz::reference_lines(file);
     bool too_long = false;
     for (const std::string& line : expected)
-        too_long = too_long || line.size() > zeb::kLongestText;
+        too_long = too_long || line.size() > basic::kLongestText;
 
     zebfuzz::MemoryFiles files(piece);
     files.put("\\IN.TXT", file);
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Writing: each line's bytes, then CR LF, across the 512-byte buffer.
     {
-        zeb::TextChannels channels(files);
+        basic::TextChannels channels(files);
         channels.open_output(2, "\\OUT.TXT");
         for (const std::string& line : lines)
             channels.write_line(2, line);

@@ -9,7 +9,7 @@ namespace zeb {
 
 namespace {
 
-void close_quietly(TextChannels& ch, int channel) {
+void close_quietly(basic::TextChannels& ch, int channel) {
     try {
         ch.close(channel);
     } catch (const dos::Failure&) {

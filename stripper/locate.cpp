@@ -1,9 +1,13 @@
 #include "stripper/locate.h"
 
+#include "basic/strings.h"
 #include "dos/failure.h"
-#include "stripper/basic_text.h"
 
 namespace zeb {
+
+using basic::instr;
+using basic::kLongestText;
+using basic::mid;
 
 namespace {
 constexpr char kDc4 = '\x14';

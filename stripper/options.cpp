@@ -1,10 +1,13 @@
 #include "stripper/options.h"
 
+#include "basic/strings.h"
 #include "dos/dos_name.h"
 #include "dos/failure.h"
-#include "stripper/basic_text.h"
 
 namespace zeb {
+
+using basic::instr;
+using basic::mid;
 
 std::string program_command_tail(std::string_view raw_tail) {
     std::size_t end = raw_tail.find_first_of(std::string_view("\r\0", 2));

@@ -1,12 +1,12 @@
 #ifndef ZEBSTRIP_PROGRAM_H
 #define ZEBSTRIP_PROGRAM_H
 
+#include "basic/text_channels.h"
 #include "dos/console.h"
 #include "dos/file_services.h"
 #include "dos/keyboard.h"
 #include "stripper/outcome.h"
 #include "stripper/state.h"
-#include "stripper/textfile.h"
 
 namespace zeb {
 
@@ -24,7 +24,7 @@ struct Program {
     dos::Console& con;
     dos::Keyboard& kbd;
     dos::FileServices& files;
-    TextChannels ch;
+    basic::TextChannels ch;
     ZebState st;
     StatementMarker at;
     RunOutcome& out;

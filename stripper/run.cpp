@@ -1,15 +1,19 @@
 #include "stripper/run.h"
 
+#include "basic/print.h"
+#include "basic/strings.h"
 #include "dos/breaks.h"
 #include "dos/failure.h"
-#include "stripper/basic_text.h"
 #include "stripper/keep_text.h"
 #include "stripper/locate.h"
 #include "stripper/options.h"
 #include "stripper/program.h"
+#include "stripper/routing_line.h"
 #include "stripper/strip.h"
 
 namespace zeb {
+
+using basic::instr;
 
 namespace {
 
@@ -135,9 +139,9 @@ unsigned failure_handler(Program& p, int failure_number) {
         resume = 11280;
     } else {
         p.at(11430);
-        p.con.print_number(s.failure_number);
-        p.con.next_zone();
-        p.con.print_number(s.failed_statement);
+        basic::print_number(p.con, s.failure_number);
+        basic::next_zone(p.con);
+        basic::print_number(p.con, s.failed_statement);
         p.con.end_line();
         p.out.failures.back().shown = true;
         p.at(11440);

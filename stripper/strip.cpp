@@ -2,8 +2,8 @@
 
 #include "dos/breaks.h"
 #include "dos/failure.h"
-#include "stripper/basic_text.h"
 #include "stripper/keep_text.h"
+#include "stripper/routing_line.h"
 
 #include <algorithm>
 
@@ -24,7 +24,7 @@ bool names_file_in_mail_directory(const std::string& path) {
 
 void strip_routing_header(Program& p, const std::string& message_path) {
     ZebState& s = p.st;
-    TextChannels& ch = p.ch;
+    basic::TextChannels& ch = p.ch;
 
     // Filter the message into the work file.
     std::string held;

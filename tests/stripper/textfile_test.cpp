@@ -1,6 +1,6 @@
+#include "basic/text_channels.h"
 #include "dos/failure.h"
 #include "dos/host_files.h"
-#include "stripper/textfile.h"
 #include "test_drive.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ using Lines = std::vector<std::string>;
 Lines read_lines(zebtest::TestDrive& drive, const std::string& bytes) {
     drive.put("IN.TXT", bytes);
     dos::HostFiles files(drive.root().string(), drive.root().string());
-    zeb::TextChannels ch(files);
+    basic::TextChannels ch(files);
     ch.open_input(1, "\\IN.TXT");
     Lines lines;
     while (!ch.at_end(1))
@@ -26,7 +26,7 @@ Lines read_lines(zebtest::TestDrive& drive, const std::string& bytes) {
 
 std::string write_lines(zebtest::TestDrive& drive, const Lines& lines) {
     dos::HostFiles files(drive.root().string(), drive.root().string());
-    zeb::TextChannels ch(files);
+    basic::TextChannels ch(files);
     ch.open_output(2, "\\OUT.TXT");
     for (const auto& l : lines)
         ch.write_line(2, l);
@@ -168,7 +168,7 @@ TEST(TextLines, ChannelsInUseAndClosedChannels) {
     zebtest::TestDrive drive;
     drive.put("IN.TXT", "x");
     dos::HostFiles files(drive.root().string(), drive.root().string());
-    zeb::TextChannels ch(files);
+    basic::TextChannels ch(files);
     ch.open_input(1, "\\IN.TXT");
     EXPECT_THROW(ch.open_input(1, "\\IN.TXT"), dos::Failure);
     ch.open_output(3, "\\OUT.TXT");

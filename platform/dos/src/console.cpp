@@ -188,26 +188,6 @@ void Console::print(std::string_view text) {
     put_item(text);
 }
 
-void Console::print_number(long value) {
-    std::string item = value < 0 ? "-" : " ";
-    item += std::to_string(value < 0 ? -value : value);
-    item += ' ';
-    put_item(item);
-}
-
-// Zones begin at columns 1, 15, 29, ...; a move that would leave fewer than
-// 14 columns on the line ends the line instead.
-void Console::next_zone() {
-    int next = ((column_ - 1) / kZoneWidth + 1) * kZoneWidth + 1;
-    if (kColumns - next + 1 < kZoneWidth) {
-        new_line();
-        return;
-    }
-    BufferChange change;
-    pending_.append(static_cast<std::size_t>(next - column_), ' ');
-    column_ = next;
-}
-
 void Console::end_line() {
     new_line();
 }

@@ -8,8 +8,8 @@
 namespace dos {
 
 // The text screen: 80 columns, rows 1 to 24 written (they scroll when full),
-// row 25 left alone. Output is made of items: texts and number items, each
-// followed by nothing, a line end or a move to the next print zone.
+// row 25 left alone. Output is made of items, each printed whole on one line
+// when it fits there, and line ends.
 //
 // On a terminal the console is a screen of its own: its first output takes
 // the terminal's alternate screen, with rows 1 to 24 as the scrolling
@@ -24,7 +24,6 @@ class Console {
 
     static constexpr int kColumns = 80;
     static constexpr int kRows = 24;
-    static constexpr int kZoneWidth = 14;
 
     Console(Mode mode, Sink sink);
     ~Console();
@@ -36,8 +35,6 @@ class Console {
 
     void clear();
     void print(std::string_view text);
-    void print_number(long value);
-    void next_zone();
     void end_line();
     void flush();
     // Writes what is pending and gives the terminal back its own screen.

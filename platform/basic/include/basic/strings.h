@@ -1,12 +1,13 @@
-#ifndef ZEBSTRIP_BASIC_TEXT_H
-#define ZEBSTRIP_BASIC_TEXT_H
+#ifndef BASIC_STRINGS_H
+#define BASIC_STRINGS_H
 
-// Text steps with positions counted from 1, 0 meaning "not found".
+// String functions with positions counted from 1, 0 meaning "not found":
+// INSTR and MID$, and the longest string the runtime holds.
 
 #include <string>
 #include <string_view>
 
-namespace zeb {
+namespace basic {
 
 // Position of the first occurrence of what in text at or after start, or 0.
 // An empty what is found at start when start lies within text.
@@ -32,14 +33,9 @@ inline std::string mid(std::string_view text, int start) {
     return std::string(text.substr(static_cast<std::size_t>(start - 1)));
 }
 
-// The longest text the program holds; a longer one is failure 14.
+// The longest string the runtime holds; a longer one is failure 14.
 constexpr std::size_t kLongestText = 32767;
 
-// A routing line begins with exactly "R:".
-inline bool is_routing_line(std::string_view line) {
-    return line.size() >= 2 && line[0] == 'R' && line[1] == ':';
-}
-
-} // namespace zeb
+} // namespace basic
 
 #endif

@@ -1,14 +1,14 @@
-#ifndef ZEBSTRIP_TEXTFILE_H
-#define ZEBSTRIP_TEXTFILE_H
+#ifndef BASIC_TEXT_CHANNELS_H
+#define BASIC_TEXT_CHANNELS_H
 
+#include "basic/line_scan.h"
 #include "dos/file_services.h"
-#include "stripper/line_scan.h"
 
 #include <array>
 #include <string>
 #include <string_view>
 
-namespace zeb {
+namespace basic {
 
 // Numbered channels for text files, each with its own 512-byte buffer, read
 // and written by the text-line rules: a CR ends a line (an LF right after it
@@ -65,6 +65,6 @@ class TextChannels {
     std::array<Channel, kChannels + 1> channels_{};
 };
 
-} // namespace zeb
+} // namespace basic
 
 #endif

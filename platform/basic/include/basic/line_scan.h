@@ -1,5 +1,5 @@
-#ifndef ZEBSTRIP_LINE_SCAN_H
-#define ZEBSTRIP_LINE_SCAN_H
+#ifndef BASIC_LINE_SCAN_H
+#define BASIC_LINE_SCAN_H
 
 // The search that splits a buffer into lines: where the next CR or NUL is.
 
@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace zeb {
+namespace basic {
 
 // Bytes a buffer must hold after its data for find_cr_or_nul, which looks
 // at 16 bytes at a time.
@@ -36,6 +36,6 @@ inline const char* find_cr_or_nul(const char* p, const char* end) {
 #endif
 }
 
-} // namespace zeb
+} // namespace basic
 
 #endif

@@ -1,13 +1,13 @@
-#include "stripper/textfile.h"
+#include "basic/text_channels.h"
 
+#include "basic/line_scan.h"
+#include "basic/strings.h"
 #include "dos/failure.h"
-#include "stripper/basic_text.h"
-#include "stripper/line_scan.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace zeb {
+namespace basic {
 
 namespace {
 constexpr char kCtrlZ = '\x1a';
@@ -194,4 +194,4 @@ void TextChannels::close_all() {
         close(number);
 }
 
-} // namespace zeb
+} // namespace basic
