@@ -179,24 +179,6 @@ Finished Decode(int raw) {
 
 } // namespace
 
-pid_t Start(const Command& command) {
-    if (command.out == Handle::Capture && command.out_fd < 0)
-        throw std::logic_error("Start cannot collect output; use Run");
-    if (command.err == Handle::Capture)
-        throw std::logic_error("Start cannot collect output; use Run");
-    SpawnSetup setup;
-    MemoryFile input;
-    if (command.in == Handle::Capture)
-        input.Fill(command.input);
-    PlaceHandle(setup, 0, command.in, input.fd());
-    if (command.out_fd >= 0)
-        PlaceHandle(setup, 1, Handle::Capture, command.out_fd);
-    else
-        PlaceHandle(setup, 1, command.out, -1);
-    PlaceHandle(setup, 2, command.err, -1);
-    return Spawn(command, setup);
-}
-
 Finished Run(const Command& command) {
     SpawnSetup setup;
     MemoryFile input, out, err;

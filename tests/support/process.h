@@ -51,12 +51,9 @@ struct Finished {
     std::string err;
 };
 
-// Starts the command; throws when it cannot be started.
-pid_t Start(const Command& command);
-
-// Runs the command to its end.  A child that hangs is killed after two
-// minutes, so that the test fails instead of waiting forever; no result
-// depends on how long a run takes.
+// Runs the command to its end; throws when it cannot be started.  A child that hangs is killed
+// after two minutes, so that the test fails instead of waiting forever; no result depends on how
+// long a run takes.
 Finished Run(const Command& command);
 
 // Waits for a child with the same bound.

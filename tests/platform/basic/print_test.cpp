@@ -1,4 +1,5 @@
 // PRINT's number items and zone moves on the console, as redirected output.
+#include "../dos/plain_screen.h"
 #include "basic/print.h"
 
 #include <gtest/gtest.h>
@@ -6,14 +7,7 @@
 
 namespace {
 
-struct Screen {
-    std::string out;
-    dos::Console con{dos::Console::Mode::Plain, [this](std::string_view s) { out += s; }};
-    std::string text() {
-        con.flush();
-        return out;
-    }
-};
+using Screen = dostest::PlainScreen;
 
 TEST(Print, FailureLineFromColumnOneIs21Characters) {
     Screen s;

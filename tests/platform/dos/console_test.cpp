@@ -1,19 +1,13 @@
 #include "dos/command_tail.h"
 #include "dos/console.h"
+#include "plain_screen.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
 
-struct Screen {
-    std::string out;
-    dos::Console con{dos::Console::Mode::Plain, [this](std::string_view s) { out += s; }};
-    std::string text() {
-        con.flush();
-        return out;
-    }
-};
+using Screen = dostest::PlainScreen;
 
 TEST(Console, ItemThatDoesNotFitStartsNewLine) {
     Screen s;
