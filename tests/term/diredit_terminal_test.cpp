@@ -276,7 +276,7 @@ TEST(TermDiredit, FramesButtonsAndScrollBarAsTheTerminalCanDrawThem) {
                 << text << "\n"
                 << Joined(session.ScreenLinesWithAttributes());
         session.Keys("Escape");
-        EXPECT_EQ(session.WaitForExit(), 0) << ReadFile(dir + "/stderr");
+        EXPECT_EQ(session.WaitForExit(), 0) << support::ReadFileOrEmpty(dir + "/stderr");
     }
 }
 

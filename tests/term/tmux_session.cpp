@@ -112,7 +112,9 @@ std::vector<std::string> TmuxSession::ScreenLinesWithAttributes() {
 }
 
 bool TmuxSession::WaitForAttributedText(const std::string& text) {
-    return Poll([&] { return Tmux("capture-pane -p -e -t t").find(text) != std::string::npos; });
+    return Poll([&] {
+        return Tmux({"capture-pane", "-p", "-e", "-t", "t"}).find(text) != std::string::npos;
+    });
 }
 
 template <typename Check> bool TmuxSession::Poll(Check check) {
