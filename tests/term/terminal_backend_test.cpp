@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "support/files.h"
 #include "terminal_restore_check.h"
 #include "tmux_session.h"
 
@@ -17,7 +16,7 @@ namespace {
 
 std::vector<std::string> LogLines(const std::string& dir) {
     std::vector<std::string> lines;
-    std::istringstream in(support::ReadFileOrEmpty(dir + "/events.log"));
+    std::istringstream in(ReadFile(dir + "/events.log"));
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;

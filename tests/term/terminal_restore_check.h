@@ -8,7 +8,6 @@
 #include <sstream>
 #include <string>
 
-#include "support/files.h"
 #include "tmux_session.h"
 
 // Real-terminal tests need tmux; without it they skip and say so.
@@ -17,7 +16,7 @@
     GTEST_SKIP() << "tmux is not installed: the real-terminal tests need it"
 
 inline void ExpectTerminalRestored(TmuxSession& session) {
-    std::string stty = support::ReadFileOrEmpty(session.dir() + "/stty");
+    std::string stty = ReadFile(session.dir() + "/stty");
     for (char& c : stty)
         if (c == ';')
             c = ' ';

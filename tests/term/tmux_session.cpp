@@ -1,6 +1,5 @@
 #include "tmux_session.h"
 
-#include "support/files.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
@@ -137,13 +136,13 @@ bool TmuxSession::WaitForTextGone(const std::string& text) {
 }
 
 bool TmuxSession::WaitForFileText(const std::string& path, const std::string& text) {
-    return Poll([&] { return support::ReadFileOrEmpty(path).find(text) != std::string::npos; });
+    return Poll([&] { return ReadFile(path).find(text) != std::string::npos; });
 }
 
 std::optional<int> TmuxSession::WaitForExit() {
     std::optional<int> status;
     Poll([&] {
-        std::string text = support::ReadFileOrEmpty(dir_ + "/status");
+        std::string text = ReadFile(dir_ + "/status");
         if (text.empty())
             return false;
         status = std::stoi(text);
@@ -155,7 +154,7 @@ std::optional<int> TmuxSession::WaitForExit() {
 std::optional<int> TmuxSession::WaitForPid() {
     std::optional<int> pid;
     Poll([&] {
-        std::string text = support::ReadFileOrEmpty(dir_ + "/pid");
+        std::string text = ReadFile(dir_ + "/pid");
         if (text.empty() || text.back() != '\n')
             return false;
         pid = std::stoi(text);

@@ -6,6 +6,8 @@
 #ifndef TERM_TMUX_SESSION_H
 #define TERM_TMUX_SESSION_H
 
+#include "support/files.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -79,6 +81,11 @@ class TmuxSession {
 
 // Quotes a text for the shell, for the command lines a pane's shell runs.
 std::string ShellQuote(const std::string& text);
+
+// The file's bytes, or "" while nothing has written it.
+inline std::string ReadFile(const std::string& path) {
+    return support::ReadFileOrEmpty(path);
+}
 
 // A fresh empty directory under the system's temporary directory, for a
 // session's Start, which removes it.
