@@ -5,7 +5,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
@@ -14,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/process.h"
+#include "support/temp_dir.h"
 #include "terminal_restore_check.h"
 #include "tmux_session.h"
 
@@ -276,7 +277,7 @@ TEST(TermDiredit, FramesButtonsAndScrollBarAsTheTerminalCanDrawThem) {
                 << text << "\n"
                 << Joined(session.ScreenLinesWithAttributes());
         session.Keys("Escape");
-        EXPECT_EQ(session.WaitForExit(), 0) << support::ReadFileOrEmpty(dir + "/stderr");
+        EXPECT_EQ(session.WaitForExit(), 0) << ReadFile(dir + "/stderr");
     }
 }
 
@@ -374,16 +375,18 @@ TEST(TermDiredit, UnknownOrDumbTerminalEndsWithStatusTwoAndAReason) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.term);
         std::string dir = MakeDirmesDir(3);
-        std::string command = "cd " + ShellQuote(dir) + " && env TERM=" + c.term + " " +
-                              ShellQuote(DIREDIT_PATH) + " </dev/null >out 2>err";
-        int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 2);
-        EXPECT_NE(ReadFile(dir + "/err").find(c.reason), std::string::npos)
-            << ReadFile(dir + "/err");
-        EXPECT_TRUE(ReadFile(dir + "/out").empty()) << "the terminal was written to";
+        support::Command command;
+        command.program = DIREDIT_PATH;
+        command.working_directory = dir;
+        command.environment = {{"TERM", c.term}};
+        command.in = support::Handle::Null;
+        support::Finished f = support::Run(command);
+        ASSERT_TRUE(f.exited);
+        EXPECT_EQ(f.status, 2);
+        EXPECT_NE(f.err.find(c.reason), std::string::npos) << f.err;
+        EXPECT_TRUE(f.out.empty()) << "the terminal was written to";
         EXPECT_TRUE(ReadFile(dir + "/DIRMES.OK").empty());
-        std::filesystem::remove_all(dir);
+        support::RemoveTree(dir);
     }
 }
 
