@@ -22,6 +22,17 @@ std::string ShellQuote(const std::string& text) {
 
 namespace {
 
+// A mouse report in the classic form, as hex bytes for send-keys -H: three
+// bytes after ESC [ M, each offset by 32; a release reports button 3.
+void AddClassicReport(std::vector<std::string>& keys, int button, int col, int row) {
+    keys.insert(keys.end(), {"1b", "5b", "4d"});
+    for (int code : {32 + button, 33 + col, 33 + row}) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%x", code);
+        keys.push_back(hex);
+    }
+}
+
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -177,14 +188,8 @@ void TmuxSession::MouseButton(int button, bool release, int col, int row) {
                 std::to_string(row + 1) + (release ? "m" : "M"));
         return;
     }
-    // The classic form: three bytes after ESC [ M, each offset by 32; a
-    // release reports button 3.
-    std::vector<std::string> keys = {"send-keys", "-t", "t", "-H", "1b", "5b", "4d"};
-    for (int code : {32 + (release ? 3 : button), 33 + col, 33 + row}) {
-        char hex[16];
-        std::snprintf(hex, sizeof hex, "%x", code);
-        keys.push_back(hex);
-    }
+    std::vector<std::string> keys = {"send-keys", "-t", "t", "-H"};
+    AddClassicReport(keys, release ? 3 : button, col, row);
     Tmux(keys);
 }
 
@@ -200,10 +205,12 @@ void TmuxSession::DoubleClick(int col, int row) {
         Literal(click + click);
         return;
     }
-    char click[64];
-    std::snprintf(click, sizeof click, "1b 5b 4d %x %x %x 1b 5b 4d %x %x %x", 32, 33 + col,
-                  33 + row, 35, 33 + col, 33 + row);
-    Tmux(std::string("send-keys -t t -H ") + click + " " + click);
+    std::vector<std::string> keys = {"send-keys", "-t", "t", "-H"};
+    for (int twice = 0; twice < 2; ++twice) {
+        AddClassicReport(keys, 0, col, row);
+        AddClassicReport(keys, 3, col, row);
+    }
+    Tmux(keys);
 }
 
 void TmuxSession::Resize(int cols, int rows) {
