@@ -6,6 +6,7 @@
 
 #include "support/files.h"
 #include "support/headless_screens.h"
+#include "support/process.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
@@ -39,6 +40,10 @@ class TempDir {
     support::TempDir base_{"diredit-test"};
     std::filesystem::path work_ = base_.path() / "work";
 };
+
+// diredit headless in the directory's work(), with the umask 022 and the
+// environment given, ready to be started.
+support::Command DireditCommand(const TempDir& dir, const Environment& env);
 
 // Events one per line, as the headless display reads them.  The program runs
 // with the umask 022; one that has not ended after two minutes is killed,

@@ -33,31 +33,17 @@ class LiveRun {
   public:
     LiveRun(const TempDir& dir, const Environment& env) {
         int fds[2];
-        if (pipe(fds) != 0)
+        if (pipe2(fds, O_CLOEXEC) != 0)
             throw std::runtime_error("pipe failed");
         out_ = dir.base() / "stdout.txt";
         err_ = dir.base() / "stderr.txt";
-        pid_ = fork();
-        if (pid_ < 0)
-            throw std::runtime_error("fork failed");
-        if (pid_ == 0) {
-            int out_fd = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int err_fd = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out_fd < 0 || err_fd < 0 || chdir(dir.work().c_str()) != 0)
-                _exit(127);
-            dup2(fds[0], 0);
-            dup2(out_fd, 1);
-            dup2(err_fd, 2);
-            close(fds[1]);
-            umask(022);
-            alarm(60); // a program that hangs fails the test instead
-            setenv("DIREDIT_DISPLAY", "headless", 1);
-            unsetenv("DIREDIT_SIZE");
-            for (const auto& [name, value] : env)
-                setenv(name.c_str(), value.c_str(), 1);
-            execl(DIREDIT_PATH, DIREDIT_PATH, static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        support::Command command = DireditCommand(dir, env);
+        command.in_fd = fds[0];
+        command.out_fd = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        command.err_fd = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        pid_ = support::Start(command);
+        close(command.out_fd);
+        close(command.err_fd);
         close(fds[0]);
         in_ = fds[1];
     }
@@ -66,7 +52,7 @@ class LiveRun {
             close(in_);
         if (pid_ > 0 && !reaped_) {
             kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
+            support::Wait(pid_);
         }
     }
 
@@ -94,16 +80,13 @@ class LiveRun {
 
     void Signal(int sig) { ASSERT_EQ(kill(pid_, sig), 0); }
 
-    // The wait status of the program, once it has ended (within a minute,
-    // by its alarm).
+    // The wait status of the program, once it has ended (a program that
+    // hangs is killed after two minutes).
     int Wait() {
         close(in_);
         in_ = -1;
-        int status = 0;
-        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
         reaped_ = true;
-        return status;
+        return support::Wait(pid_).raw;
     }
 
     std::string Err() const { return ReadFile(err_); }

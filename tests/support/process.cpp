@@ -177,19 +177,36 @@ Finished Decode(int raw) {
     return f;
 }
 
+// The three standard handles: a given descriptor, else what the command
+// says, the bytes and collected output in the memory files.
+void PlaceStandardHandles(SpawnSetup& setup, const Command& command, const MemoryFile& input,
+                          int out, int err) {
+    if (command.in == Handle::Capture && command.in_fd < 0)
+        input.Fill(command.input);
+    PlaceHandle(setup, 0, command.in_fd >= 0 ? Handle::Capture : command.in,
+                command.in_fd >= 0 ? command.in_fd : input.fd());
+    PlaceHandle(setup, 1, command.out_fd >= 0 ? Handle::Capture : command.out,
+                command.out_fd >= 0 ? command.out_fd : out);
+    PlaceHandle(setup, 2, command.err_fd >= 0 ? Handle::Capture : command.err,
+                command.err_fd >= 0 ? command.err_fd : err);
+}
+
 } // namespace
+
+pid_t Start(const Command& command) {
+    if ((command.out == Handle::Capture && command.out_fd < 0) ||
+        (command.err == Handle::Capture && command.err_fd < 0))
+        throw std::logic_error("Start cannot collect output; use Run");
+    SpawnSetup setup;
+    MemoryFile input;
+    PlaceStandardHandles(setup, command, input, -1, -1);
+    return Spawn(command, setup);
+}
 
 Finished Run(const Command& command) {
     SpawnSetup setup;
     MemoryFile input, out, err;
-    if (command.in == Handle::Capture)
-        input.Fill(command.input);
-    PlaceHandle(setup, 0, command.in, input.fd());
-    if (command.out_fd >= 0)
-        PlaceHandle(setup, 1, Handle::Capture, command.out_fd);
-    else
-        PlaceHandle(setup, 1, command.out, out.fd());
-    PlaceHandle(setup, 2, command.err, err.fd());
+    PlaceStandardHandles(setup, command, input, out.fd(), err.fd());
     Finished f = Wait(Spawn(command, setup));
     f.out = out.Contents();
     f.err = err.Contents();

@@ -35,7 +35,9 @@ struct Command {
     Handle in = Handle::Capture;
     Handle out = Handle::Capture;
     Handle err = Handle::Capture;
+    int in_fd = -1;               // standard input on this descriptor instead
     int out_fd = -1;              // standard output on this descriptor instead
+    int err_fd = -1;              // standard error on this descriptor instead
     bool default_sigpipe = false; // SIGPIPE as a shell leaves it, whatever the test ignores
     // Soft resource limits the child starts with (RLIMIT_CORE 0: no core
     // file on the drive; RLIMIT_FSIZE: writes past a size fail).
@@ -55,6 +57,10 @@ struct Finished {
 // after two minutes, so that the test fails instead of waiting forever; no result depends on how
 // long a run takes.
 Finished Run(const Command& command);
+
+// Starts the command and leaves it running; its output goes to given
+// descriptors, /dev/null or the test's own (Capture is for Run alone).
+pid_t Start(const Command& command);
 
 // Waits for a child with the same bound.
 Finished Wait(pid_t pid);
