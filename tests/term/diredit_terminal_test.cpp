@@ -447,7 +447,7 @@ void RunDireditInShell(TmuxSession& session, const std::string& dir, const std::
                        const std::string& extra_env = "") {
     session.StartShell(dir, {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "PS1=$ ", "TERM=" + term});
     ASSERT_TRUE(session.WaitForText("$")) << session.Screen();
-    session.Literal("env DIREDIT_DISPLAY=terminal " + extra_env + " " + DIREDIT_PATH +
+    session.Literal("env DIREDIT_DISPLAY=terminal " + extra_env + " " + ShellQuote(DIREDIT_PATH) +
                     "; echo status=$?");
     session.Keys("Enter");
 }

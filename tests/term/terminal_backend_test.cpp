@@ -234,8 +234,8 @@ TEST(TermWaysOut, TheLineAfterTheEndIsClearWithOrWithoutAnAlternateScreen) {
         std::string dir = MakeTempDir();
         session.StartShell(dir, {"LANG=C.UTF-8", "PS1=$ "});
         // The word is typed split, so that only the shell's output holds it whole.
-        session.Literal(std::string("TERM=") + term + " " + TERM_ECHO_PATH + " " + dir +
-                        "/events.log; echo fin-de-''la-sesion");
+        session.Literal(std::string("TERM=") + term + " " + ShellQuote(TERM_ECHO_PATH) + " " +
+                        ShellQuote(dir + "/events.log") + "; echo fin-de-''la-sesion");
         session.Keys("Enter");
         ASSERT_TRUE(session.WaitForText("ultimo: nada")) << session.Screen();
         session.Keys("q");
