@@ -26,4 +26,12 @@ RunResult RunDiredit(const TempDir& dir, const std::vector<std::string>& events,
     return result;
 }
 
+std::string LastLine(const std::string& text) {
+    std::string trimmed = text;
+    while (!trimmed.empty() && trimmed.back() == '\n')
+        trimmed.pop_back();
+    std::size_t at = trimmed.rfind('\n');
+    return at == std::string::npos ? trimmed : trimmed.substr(at + 1);
+}
+
 } // namespace diredit_test

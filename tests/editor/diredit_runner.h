@@ -51,6 +51,10 @@ support::Command DireditCommand(const TempDir& dir, const Environment& env);
 RunResult RunDiredit(const TempDir& dir, const std::vector<std::string>& events,
                      const Environment& env = {});
 
+// The last line of a program's output, without its line end: the word the
+// program says at its end.
+std::string LastLine(const std::string& text);
+
 } // namespace diredit_test
 
 #endif

@@ -99,14 +99,6 @@ class LiveRun {
     bool reaped_ = false;
 };
 
-std::string LastLine(const std::string& text) {
-    std::string trimmed = text;
-    while (!trimmed.empty() && trimmed.back() == '\n')
-        trimmed.pop_back();
-    std::size_t at = trimmed.rfind('\n');
-    return at == std::string::npos ? trimmed : trimmed.substr(at + 1);
-}
-
 long SizeOf(const fs::path& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;

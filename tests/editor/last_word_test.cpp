@@ -29,14 +29,6 @@ std::string Record(int number, const std::string& title) {
     return r;
 }
 
-std::string LastLine(const std::string& text) {
-    std::string trimmed = text;
-    while (!trimmed.empty() && trimmed.back() == '\n')
-        trimmed.pop_back();
-    std::size_t at = trimmed.rfind('\n');
-    return at == std::string::npos ? trimmed : trimmed.substr(at + 1);
-}
-
 TEST(DireditLastWord, EachWayOutSaysWhatBecameOfTheFiles) {
     const std::string three = Record(1, "uno") + Record(2, "dos") + Record(3, "tres");
     struct Case {
