@@ -128,7 +128,12 @@ session() {
   (cd "$dir/headless" && printf '%s\n' "${keys[@]}" |
     DIREDIT_DISPLAY=headless timeout 30 "$headless" >"$log" 2>&1) || h_status=$?
 
-  local w_status=0 pid ok=1 win
+  local w_status=0 pid ok=1 win attempt typed
+  # A Wine that shows no window at all before any key was typed did not
+  # start; it is started once more (the keys have not been sent yet, so
+  # nothing of the session is lost or repeated).
+  for attempt in 1 2; do
+  ok=1 typed=0
   (cd "$dir/wine" && exec timeout 60 "$wine" "$exe" >>"$log" 2>&1) &
   pid=$!
   for step in "$@"; do
@@ -155,13 +160,21 @@ session() {
     -*)
       poll 10 gone "${step#-}" || { echo "$name: window ${step#-} stays" >>"$log"; ok=0; break; }
       ;;
-    *) xdotool key --clearmodifiers "$(xdo_key "$step")" ;;
+    *)
+      xdotool key --clearmodifiers "$(xdo_key "$step")"
+      typed=1
+      ;;
     esac
   done
   # The program must end by itself; a session that hangs is killed by its
   # timeout, one whose keys went astray at once.
   [ "$ok" = 1 ] || kill "$pid" 2>/dev/null || true
+  w_status=0
   wait "$pid" || w_status=$?
+  if [ "$ok" = 1 ] || [ "$typed" = 1 ] || [ "$attempt" = 2 ]; then break; fi
+  echo "wine check: $name: Wine showed no window before any key; started once more" | tee -a "$log"
+  rm -f "$dir/wine/DIRMES.OK"
+  done
 
   local verdict="same" h_ok="$dir/headless/DIRMES.OK" w_ok="$dir/wine/DIRMES.OK"
   local h_records w_records
