@@ -6,6 +6,7 @@
 // file-size limit a write fails: the program takes no SIGXFSZ. The write-out
 // at the end is one syncfs, whose failure shows at the clean-up.
 
+#include "both_ways.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "test_drive.h"
@@ -26,6 +27,10 @@
 namespace {
 
 using zebtest::crlf;
+using zebtest::describe;
+using zebtest::expect_same;
+using zebtest::failures_shown;
+using zebtest::Outcome;
 using zebtest::TestDrive;
 
 std::vector<std::string> message(int lines, const std::string& first) {
@@ -67,13 +72,6 @@ struct Drive {
 // Its first line fills buffers; read to its physical end.
 const std::string kLongFirstLine = crlf(message(90, std::string(1100, 'F')));
 
-struct Outcome {
-    int status = -1;
-    std::string screen;
-    std::string report; // standard error
-    std::map<std::string, std::string> tree;
-};
-
 struct HowToRun {
     bool unbuffered = false;
     rlim_t file_size_limit = RLIM_INFINITY;
@@ -109,30 +107,6 @@ Outcome run(const Drive& drive, const HowToRun& how) {
     o.report = f.err;
     o.tree = d.snapshot();
     return o;
-}
-
-// The failures a screen shows, as "number statement", in order.
-std::vector<std::string> failures_shown(const std::string& screen) {
-    static const std::regex item(R"( (\d+) +(1\d{4}) \r\n)");
-    std::vector<std::string> found;
-    for (std::sregex_iterator it(screen.begin(), screen.end(), item), end; it != end; ++it)
-        found.push_back((*it)[1].str() + " " + (*it)[2].str());
-    return found;
-}
-
-std::string describe(const Outcome& o) {
-    std::string text = "status " + std::to_string(o.status) + ", screen:\n" + o.screen + "\nfiles:";
-    for (const auto& [path, bytes] : o.tree)
-        text += " " + path + " (" + std::to_string(bytes.size()) + ")";
-    return text;
-}
-
-void expect_same(const Outcome& gathered, const Outcome& unbuffered) {
-    EXPECT_EQ(gathered.status, unbuffered.status);
-    EXPECT_EQ(gathered.screen, unbuffered.screen);
-    EXPECT_EQ(gathered.report, unbuffered.report);
-    EXPECT_TRUE(gathered.tree == unbuffered.tree)
-        << "gathered: " << describe(gathered) << "\nunbuffered: " << describe(unbuffered);
 }
 
 TEST(GatheredWrites, FileSizeLimitAtEveryBufferFailsAtTheSameStatements) {
