@@ -55,6 +55,16 @@ std::string ends_at_ctrl_z(int lines) {
     return crlf(all) + "\x1a" + "not data\r\n";
 }
 
+// A buffer goes out at the write of the held routing line (10980): the first
+// line leaves 450 bytes in the buffer, or 450 in the second one when it is
+// 512 bytes longer, and the held line, written when the first other line
+// comes, is longer than the room left.
+std::string held_line_fills_buffer(int lines, bool second_buffer) {
+    std::vector<std::string> all = message(lines, std::string(second_buffer ? 960 : 448, 'F'));
+    all[2] += " $:BID4711 @:W6XYZ.#NCA.CA.USA.NOAM Z:94000, longer than the room left";
+    return crlf(all);
+}
+
 // Messages 1, 2, ... in mail1, mail2, ..., all named in the list file.
 struct Drive {
     std::vector<std::string> messages;
@@ -111,7 +121,8 @@ Outcome run(const Drive& drive, const HowToRun& how) {
 
 TEST(GatheredWrites, FileSizeLimitAtEveryBufferFailsAtTheSameStatements) {
     std::set<std::string> seen;
-    for (const Drive& drive : {Drive{{kLongFirstLine}}, Drive{{ends_at_ctrl_z(70)}}}) {
+    for (const Drive& drive : {Drive{{kLongFirstLine}}, Drive{{ends_at_ctrl_z(70)}},
+                               Drive{{held_line_fills_buffer(20, true)}}}) {
         for (rlim_t limit = 512; limit <= drive.messages[0].size() + 1024; limit += 512) {
             SCOPED_TRACE("file size limit " + std::to_string(limit));
             Outcome unbuffered = run(drive, HowToRun{true, limit, {}});
@@ -122,10 +133,12 @@ TEST(GatheredWrites, FileSizeLimitAtEveryBufferFailsAtTheSameStatements) {
                                       : shown[0] + (shown.size() > 1 ? " then " + shown[1] : ""));
         }
     }
-    // The limits reach the first line, lines in the middle, the close of the
-    // work file; the buffer held at the failure is written once more by the
-    // clean-up and fails again there, unless the close itself wrote it.
-    for (const char* f : {"57 10956 then 57 11250", "57 11020 then 57 11250", "57 11080", "none"})
+    // The limits reach the first line, the held routing line, lines in the
+    // middle, the close of the work file; the buffer held at the failure is
+    // written once more by the clean-up and fails again there, unless the
+    // close itself wrote it.
+    for (const char* f : {"57 10956 then 57 11250", "57 10980 then 57 11250",
+                          "57 11020 then 57 11250", "57 11080", "none"})
         EXPECT_TRUE(seen.count(f)) << f;
 }
 
@@ -180,7 +193,7 @@ std::vector<std::string> write_places(const Drive& drive, bool unbuffered) {
 TEST(GatheredWrites, InjectedWriteFailuresShowAsWithOneWriteABuffer) {
     if (!strace_works())
         GTEST_SKIP() << "strace cannot trace a child here (not installed, or ptrace not permitted)";
-    Drive drive{{kLongFirstLine, ends_at_ctrl_z(60)}};
+    Drive drive{{kLongFirstLine, ends_at_ctrl_z(60), held_line_fills_buffer(10, false)}};
     std::vector<std::string> gathered_places = write_places(drive, false);
     std::vector<std::string> unbuffered_places = write_places(drive, true);
     ASSERT_LT(gathered_places.size(), unbuffered_places.size());
@@ -215,8 +228,9 @@ TEST(GatheredWrites, InjectedWriteFailuresShowAsWithOneWriteABuffer) {
         }
     }
     EXPECT_GE(compared, 8);
-    // Failures in the middle of the work file, at its close and in the copy back.
-    for (const char* f : {"61 11080", "57 11080", "61 11170", "61 11200"})
+    // Failures at the held routing line, in the middle of the work file, at
+    // its close and in the copy back.
+    for (const char* f : {"61 10980", "57 10980", "61 11080", "57 11080", "61 11170", "61 11200"})
         EXPECT_TRUE(seen.count(f)) << f;
 }
 
