@@ -22,6 +22,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -291,6 +292,7 @@ int main(int argc, char** argv) {
     fuse_args args = FUSE_ARGS_INIT(1, fuse_argv);
     fuse_operations ops = operations();
     fuse* fs = fuse_new(&args, &ops, sizeof ops, nullptr);
+    fuse_opt_free_args(&args);
     if (fs == nullptr)
         return 1;
     if (fuse_mount(fs, argv[2]) != 0) {
