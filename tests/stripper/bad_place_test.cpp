@@ -140,12 +140,26 @@ Run run(const support::BadPlace& bad, bool unbuffered) {
     return r;
 }
 
+// Whatever failed, each message's text is left in some file: as it was, or
+// stripped (in the message file, or kept under another name when it could
+// not be copied back).
+void expect_no_text_lost(const Outcome& o) {
+    for (int n = 1; n <= 3; ++n) {
+        std::string before = bulletin(n, kBodyLines[n - 1], false);
+        std::string after = bulletin(n, kBodyLines[n - 1], true);
+        bool kept = std::any_of(o.tree.begin(), o.tree.end(), [&](const auto& file) {
+            return file.second == before || file.second == after;
+        });
+        EXPECT_TRUE(kept) << "message " << n << " lost: " << describe(o);
+    }
+}
+
 // For a bad place at every 512-byte offset of every file, and one block past
 // the end of each: both ways must give the same and meet the bad place as
 // often (the clean-up reads a work file that failed once more, to copy the
-// text back); the strict reader must have met it exactly when it lies
-// inside the file's data, and shown a failure then. Returns the failures the strict runs showed, by
-// file.
+// text back); the strict reader must have met it exactly when it lies inside
+// the file's data, and shown a failure then. Returns the failures the strict
+// runs showed, by file.
 std::map<std::string, std::set<std::string>> compare_at_every_block(bool once) {
     std::map<std::string, std::set<std::string>> seen;
     for (const FileWithData& file : files_read()) {
@@ -155,6 +169,7 @@ std::map<std::string, std::set<std::string>> compare_at_every_block(bool once) {
             Run strict = run(bad, true);
             Run gathered = run(bad, false);
             expect_same(gathered.outcome, strict.outcome);
+            expect_no_text_lost(strict.outcome);
             bool inside = offset < static_cast<off_t>(file.size);
             EXPECT_EQ(strict.failed_reads > 0, inside);
             EXPECT_EQ(gathered.failed_reads, strict.failed_reads);
