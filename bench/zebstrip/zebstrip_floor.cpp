@@ -30,12 +30,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,11 +54,18 @@ bool deferred = false;
 }
 
 // The system side of one open file.
+// Buffers of a closed file serve the next one, as zebstrip's do.
+struct Buffers {
+    std::vector<char> ahead;  // deferred: bytes read but not yet handed out
+    std::vector<char> chunks; // deferred: full chunks not yet written
+};
+std::vector<Buffers*> spare_buffers;
+
 struct SystemFile {
     int fd = -1;
-    std::vector<char> ahead; // deferred: bytes read but not yet handed out
+    Buffers* b = nullptr;
     size_t ahead_pos = 0;
-    std::vector<char> chunks; // deferred: full chunks not yet written
+    size_t ahead_len = 0;
 };
 
 std::vector<SystemFile*> open_files;
@@ -72,9 +81,9 @@ void write_all(int fd, const char* data, size_t n) {
 }
 
 void flush_chunks(SystemFile& f) {
-    if (!f.chunks.empty())
-        write_all(f.fd, f.chunks.data(), f.chunks.size());
-    f.chunks.clear();
+    if (!f.b->chunks.empty())
+        write_all(f.fd, f.b->chunks.data(), f.b->chunks.size());
+    f.b->chunks.clear();
 }
 
 // Deferred chunks go out before any physical read, so that a failure of
@@ -91,28 +100,29 @@ size_t system_read(SystemFile& f, char* buf, size_t size) {
             fail("read");
         return static_cast<size_t>(n);
     }
-    if (f.ahead_pos == f.ahead.size()) {
+    if (f.ahead_pos == f.ahead_len) {
         flush_all();
-        f.ahead.resize(kBigRead);
-        ssize_t n = ::read(f.fd, f.ahead.data(), kBigRead);
+        if (f.b->ahead.size() < kBigRead)
+            f.b->ahead.resize(kBigRead);
+        ssize_t n = ::read(f.fd, f.b->ahead.data(), kBigRead);
         if (n < 0)
             fail("read");
-        f.ahead.resize(static_cast<size_t>(n));
+        f.ahead_len = static_cast<size_t>(n);
         f.ahead_pos = 0;
     }
-    size_t n = std::min(size, f.ahead.size() - f.ahead_pos);
-    std::memcpy(buf, f.ahead.data() + f.ahead_pos, n);
+    size_t n = std::min(size, f.ahead_len - f.ahead_pos);
+    std::memcpy(buf, f.b->ahead.data() + f.ahead_pos, n);
     f.ahead_pos += n;
     return n;
 }
 
 void system_write(SystemFile& f, const char* data, size_t n) {
     if (deferred && n == kBuffer) {
-        f.chunks.insert(f.chunks.end(), data, data + n);
+        f.b->chunks.insert(f.b->chunks.end(), data, data + n);
         return;
     }
     if (deferred) {
-        f.chunks.insert(f.chunks.end(), data, data + n);
+        f.b->chunks.insert(f.b->chunks.end(), data, data + n);
         flush_chunks(f);
         return;
     }
@@ -124,25 +134,45 @@ constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 // The bits umask takes from a new file's permission bits.
 mode_t creation_mask = 0;
 
-int open_for_reading(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | kOpenFlags);
+// A file by its directory, held open for the run, and its name there.
+struct Name {
+    int dir = -1;
+    std::string name;
+};
+
+// Directories are looked up once and held open, as zebstrip's are.
+int held_directory(const std::string& path) {
+    static std::map<std::string, int> held;
+    auto it = held.find(path);
+    if (it != held.end())
+        return it->second;
+    int fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         fail(path);
+    held.emplace(path, fd);
+    return fd;
+}
+
+int open_for_reading(const Name& file) {
+    int fd = ::openat(file.dir, file.name.c_str(), O_RDONLY | kOpenFlags);
+    if (fd < 0)
+        fail(file.name);
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        fail(path + ": not a regular file");
+        fail(file.name + ": not a regular file");
     return fd;
 }
 
 // Created in place of a file deleted before, with that file's owner and mode.
-int create_again(const std::string& path, const struct stat& old) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, old.st_mode & 0777);
+int create_again(const Name& file, const struct stat& old) {
+    int fd = ::openat(file.dir, file.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags,
+                      old.st_mode & 0777);
     if (fd < 0)
-        fail(path);
+        fail(file.name);
     static const uid_t us = geteuid();
     static const gid_t our_group = getegid();
     if ((old.st_uid != us || old.st_gid != our_group) && fchown(fd, old.st_uid, old.st_gid) != 0)
-        fail(path + ": fchown");
+        fail(file.name + ": fchown");
     if ((old.st_mode & 0777 & creation_mask) != 0)
         fchmod(fd, old.st_mode & 0777);
     return fd;
@@ -150,6 +180,10 @@ int create_again(const std::string& path, const struct stat& old) {
 
 void system_open(SystemFile& f, int fd) {
     f.fd = fd;
+    if (spare_buffers.empty())
+        spare_buffers.push_back(new Buffers);
+    f.b = spare_buffers.back();
+    spare_buffers.pop_back();
     open_files.push_back(&f);
 }
 
@@ -157,6 +191,8 @@ void system_close(SystemFile& f) {
     flush_chunks(f);
     open_files.erase(std::find(open_files.begin(), open_files.end(), &f));
     ::close(f.fd);
+    spare_buffers.push_back(f.b);
+    f.b = nullptr;
 }
 
 // The program side: a file read through its own 512-byte buffer.
@@ -213,18 +249,23 @@ void copy(Reader& from, Writer& to) {
 }
 
 // A file to delete is looked at first: its kind and its permission bits.
-struct stat delete_file(const std::string& path) {
+struct stat delete_file(const Name& file) {
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0)
-        fail(path);
-    if (::unlink(path.c_str()) != 0)
-        fail(path);
+    if (fstatat(file.dir, file.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0)
+        fail(file.name);
+    if (::unlinkat(file.dir, file.name.c_str(), 0) != 0)
+        fail(file.name);
     return st;
 }
 
-// The message path of a routing line: the text after "#:" up to the next
-// blank, zero-padded to six characters, in the directory of its last digit.
-std::string message_path(const std::string& drive, const std::string& line, bool lower) {
+// The message of a routing line: the text after "#:" up to the next blank,
+// zero-padded to six characters, in the directory of its last digit.
+struct Message {
+    Name file;
+    std::string dos_path; // noted with the work file before the message is deleted
+};
+Message message_of(const std::string& drive, const std::string& line, bool lower) {
     size_t at = line.find("#:");
     size_t start = at == std::string::npos ? 1 : at + 2;
     size_t end = line.find(' ', start);
@@ -235,21 +276,28 @@ std::string message_path(const std::string& drive, const std::string& line, bool
     if (lower)
         for (char& c : tail)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return drive + "/" + tail;
+    size_t slash = tail.rfind('/');
+    Message m;
+    m.file = Name{held_directory(drive + "/" + tail.substr(0, slash)), tail.substr(slash + 1)};
+    m.dos_path = "\\" + tail;
+    std::replace(m.dos_path.begin(), m.dos_path.end(), '/', '\\');
+    return m;
 }
 
 // The work file deleted at the end of the message before, if any.
 struct stat work_before {};
 bool work_deleted = false;
 
-void rewrite(const std::string& message, const std::string& work) {
+void rewrite(const Message& m, const Name& work) {
+    const Name& message = m.file;
     Writer out;
     if (work_deleted) {
         system_open(out.file, create_again(work, work_before));
     } else {
-        int fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0666);
+        int fd = ::openat(work.dir, work.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags,
+                          0600);
         if (fd < 0)
-            fail(work);
+            fail(work.name);
         system_open(out.file, fd);
     }
     Reader in;
@@ -260,6 +308,7 @@ void rewrite(const std::string& message, const std::string& work) {
 
     Reader back;
     system_open(back.file, open_for_reading(work));
+    fsetxattr(back.file.fd, "user.zebstrip.message", m.dos_path.data(), m.dos_path.size(), 0);
     struct stat old = delete_file(message);
     Writer again;
     system_open(again.file, create_again(message, old));
@@ -285,9 +334,9 @@ int main(int argc, char** argv) {
     umask(creation_mask);
     const std::string drive = argv[2];
     const std::string call = argv[3];
-    const std::string list = drive + "/" + argv[4];
+    const Name list{held_directory(drive), argv[4]};
     const bool lower = argc > 5 && std::strcmp(argv[5], "--lower") == 0;
-    const std::string work_path = drive + "/zeb/zebstrip.$$$";
+    const Name work{held_directory(drive + "/zeb"), "zebstrip.$$$"};
 
     // The drive's file system is the one written to; its descriptor is
     // opened before the first write so that syncfs reports what goes wrong.
@@ -311,14 +360,14 @@ int main(int argc, char** argv) {
         }
         if (line.compare(0, 2, "R:") != 0 || line.find(call) == std::string::npos)
             continue;
-        rewrite(message_path(drive, line, lower), work_path);
+        rewrite(message_of(drive, line, lower), work);
     }
     system_close(scan.file);
 
     if (syncfs(drive_fd) != 0)
         fail("syncfs");
     ::close(drive_fd);
-    ::unlink(list.c_str());
-    ::unlink(work_path.c_str());
+    ::unlinkat(list.dir, list.name.c_str(), 0);
+    ::unlinkat(work.dir, work.name.c_str(), 0);
     return 0;
 }

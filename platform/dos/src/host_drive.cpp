@@ -138,6 +138,8 @@ HostDrive::~HostDrive() {
         if (slot.fd() >= 0)
             slot.close_descriptor();
     }
+    for (const auto& [dir, fd] : dir_fds_)
+        ::close(fd);
 }
 
 // Built here, where host paths are joined.
@@ -170,6 +172,29 @@ const char* HostDrive::path_of(const std::string& dir, const std::string& name) 
         path_ += '/';
     path_ += name;
     return path_.c_str();
+}
+
+// A directory is looked up once and held open for the run, so that a name in
+// it costs the host one step instead of a walk down the whole path, and the
+// directory a name was found in stays the one its files are made in. Past
+// a number of them the paths serve.
+int HostDrive::dir_fd(const std::string& dir) {
+    constexpr std::size_t kMostHeld = 64;
+    auto held = dir_fds_.find(dir);
+    if (held != dir_fds_.end())
+        return held->second;
+    if (dir_fds_.size() >= kMostHeld)
+        return -1;
+    int fd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+        dir_fds_.emplace(dir, fd);
+    return fd;
+}
+
+HostDrive::At HostDrive::at(const Place& place, const std::string& host_name) {
+    if (place.dir_fd >= 0)
+        return At{place.dir_fd, host_name.c_str()};
+    return At{AT_FDCWD, path_of(place.dir, host_name)};
 }
 
 std::size_t HostDrive::dos_cwd_length() const {
@@ -260,7 +285,7 @@ HostDrive::Place HostDrive::resolve_anew(const std::string& name, NameUse use) {
     const std::string& leaf = dn.parts.back();
     if (leaf == "." || leaf == "..")
         throw Failure(use == NameUse::Open ? 75 : 53);
-    return Place{dir, leaf, dos_upper(leaf)};
+    return Place{dir, dir_fd(dir), leaf, dos_upper(leaf)};
 }
 
 // Runs attempt on the host spelling of an existing entry: the one this run's
@@ -372,7 +397,8 @@ bool HostDrive::lstat_existing(const Place& place, struct stat* st, std::string*
     return with_existing(
         place,
         [&](const std::string& host_name) {
-            if (lstat(path_of(place.dir, host_name), st) == 0)
+            At a = at(place, host_name);
+            if (fstatat(a.dir_fd, a.name, st, AT_SYMLINK_NOFOLLOW) == 0)
                 return true;
             if (errno == ENOENT)
                 return false;
@@ -389,7 +415,8 @@ int HostDrive::open_read(const std::string& name) {
     bool opened = with_existing(
         place,
         [&](const std::string& host_name) {
-            fd = ::open(path_of(place.dir, host_name), O_RDONLY | kOpenFlags);
+            At a = at(place, host_name);
+            fd = ::openat(a.dir_fd, a.name, O_RDONLY | kOpenFlags);
             if (fd >= 0)
                 return true;
             if (errno == ENOENT)
@@ -416,7 +443,8 @@ int HostDrive::open_write(const std::string& name) {
     std::string found;
     int fd = -1;
     auto open_existing = [&](const std::string& host_name) {
-        fd = ::open(path_of(place.dir, host_name), O_WRONLY | kOpenFlags);
+        At a = at(place, host_name);
+        fd = ::openat(a.dir_fd, a.name, O_WRONLY | kOpenFlags);
         if (fd >= 0)
             return true;
         if (errno == ENOENT)
@@ -432,7 +460,8 @@ int HostDrive::open_write(const std::string& name) {
         found = new_spelling(place);
         const Gone* old = gone(place);
         mode_t mode = old != nullptr && old->removed ? (old->st.st_mode & 0777) : kNewFileMode;
-        fd = ::open(path_of(place.dir, found), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, mode);
+        At a = at(place, found);
+        fd = ::openat(a.dir_fd, a.name, O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, mode);
         if (fd < 0 && errno != EEXIST)
             fail_create(errno);
         if (fd >= 0 && old != nullptr && old->removed)
@@ -455,10 +484,11 @@ int HostDrive::open_write(const std::string& name) {
                 // its name.
                 ::close(fd);
                 fd = -1;
-                if (unlink(path_of(place.dir, found)) != 0)
+                At a = at(place, found);
+                if (unlinkat(a.dir_fd, a.name, 0) != 0)
                     fail_errno(errno);
-                fd = ::open(path_of(place.dir, found), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags,
-                            kNewFileMode);
+                fd = ::openat(a.dir_fd, a.name, O_WRONLY | O_CREAT | O_EXCL | kOpenFlags,
+                              kNewFileMode);
                 if (fd < 0)
                     throw Failure(errno == EEXIST ? 70 : failure_for_errno(errno));
             } else if (ftruncate(fd, 0) != 0) {
@@ -588,7 +618,8 @@ void HostDrive::remove(const std::string& name) {
         check_may_replace(existing);
     }
     written_.note(place.dir);
-    if (unlink(path_of(place.dir, found)) != 0)
+    At a = at(place, found);
+    if (unlinkat(a.dir_fd, a.name, 0) != 0)
         fail_errno(errno);
     forget(place.dir, found, link ? nullptr : &existing);
 }
@@ -607,17 +638,20 @@ void HostDrive::rename(const std::string& from, const std::string& to) {
     struct stat taken {};
     if (lstat_existing(target, &taken, &target_name))
         throw Failure(58);
-    std::string source_path = join(source.dir, source_name);
     target_name = new_spelling(target);
-    std::string target_path = join(target.dir, target_name);
+    // Each name relative to its directory's descriptor, or else whole.
+    std::string source_path = source.dir_fd >= 0 ? source_name : join(source.dir, source_name);
+    std::string target_path = target.dir_fd >= 0 ? target_name : join(target.dir, target_name);
+    int source_dir = source.dir_fd >= 0 ? source.dir_fd : AT_FDCWD;
+    int target_dir = target.dir_fd >= 0 ? target.dir_fd : AT_FDCWD;
     written_.note(source.dir);
     written_.note(target.dir);
     // link + unlink: never replaces a file that appeared meanwhile.
-    if (link(source_path.c_str(), target_path.c_str()) != 0)
+    if (linkat(source_dir, source_path.c_str(), target_dir, target_path.c_str(), 0) != 0)
         throw Failure(errno == EEXIST ? 58 : failure_for_errno(errno));
-    if (unlink(source_path.c_str()) != 0) {
+    if (unlinkat(source_dir, source_path.c_str(), 0) != 0) {
         int err = errno;
-        unlink(target_path.c_str());
+        unlinkat(target_dir, target_path.c_str(), 0);
         fail_errno(err);
     }
     forget(source.dir, source_name, nullptr);

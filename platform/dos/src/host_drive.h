@@ -54,6 +54,7 @@ class HostDrive {
     };
     struct Place {
         std::string dir;     // host directory
+        int dir_fd = -1;     // the directory held open, or -1: the path is used
         std::string spelled; // file name as the program spelled it
         std::string upper;   // the same in upper case
     };
@@ -80,6 +81,14 @@ class HostDrive {
     std::size_t dos_cwd_length() const;
     const std::string& key_of(const std::string& dir, const std::string& upper_name) const;
     const char* path_of(const std::string& dir, const std::string& name);
+    // A name in a place, for the *at system calls: relative to the place's
+    // directory descriptor, or a whole host path where there is none.
+    struct At {
+        int dir_fd;
+        const char* name;
+    };
+    At at(const Place& place, const std::string& host_name);
+    int dir_fd(const std::string& dir);
 
     HostHandle& slot_of(int handle);
     int start_handle(int fd);
@@ -101,6 +110,8 @@ class HostDrive {
     std::unordered_map<std::string, std::unordered_map<std::string, std::string>> listings_;
     // Files this run deleted: dir + '\n' + upper-cased name -> what they were.
     std::unordered_map<std::string, Gone> deleted_;
+    // Directories held open for the run: host directory -> descriptor.
+    std::unordered_map<std::string, int> dir_fds_;
     WrittenFileSystems written_;
     mutable std::string key_;
     std::string path_;
