@@ -138,8 +138,9 @@ HostDrive::~HostDrive() {
         if (slot.fd() >= 0)
             slot.close_descriptor();
     }
-    for (const auto& [dir, fd] : dir_fds_)
-        ::close(fd);
+    for (const auto& [path, dir] : dirs_)
+        if (dir->fd >= 0)
+            ::close(dir->fd);
 }
 
 // Built here, where host paths are joined.
@@ -157,14 +158,6 @@ HostFiles HostFiles::from_environment() {
     return HostFiles(root, cwd, through ? Transfer::Unbuffered : Transfer::Gathered);
 }
 
-// Keys of the maps by directory and name, built in one buffer kept for it.
-const std::string& HostDrive::key_of(const std::string& dir, const std::string& upper_name) const {
-    key_.assign(dir);
-    key_ += '\n';
-    key_ += upper_name;
-    return key_;
-}
-
 // A host path for one system call, built in one buffer kept for it.
 const char* HostDrive::path_of(const std::string& dir, const std::string& name) {
     path_.assign(dir);
@@ -178,23 +171,25 @@ const char* HostDrive::path_of(const std::string& dir, const std::string& name) 
 // it costs the host one step instead of a walk down the whole path, and the
 // directory a name was found in stays the one its files are made in. Past
 // a number of them the paths serve.
-int HostDrive::dir_fd(const std::string& dir) {
+HostDrive::Dir* HostDrive::dir_record(const std::string& path) {
     constexpr std::size_t kMostHeld = 64;
-    auto held = dir_fds_.find(dir);
-    if (held != dir_fds_.end())
-        return held->second;
-    if (dir_fds_.size() >= kMostHeld)
-        return -1;
-    int fd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0)
-        dir_fds_.emplace(dir, fd);
-    return fd;
+    auto known = dirs_.find(path);
+    if (known != dirs_.end())
+        return known->second.get();
+    auto dir = std::make_unique<Dir>();
+    dir->path = path;
+    if (dirs_held_ < kMostHeld) {
+        dir->fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (dir->fd >= 0)
+            ++dirs_held_;
+    }
+    return dirs_.emplace(path, std::move(dir)).first->second.get();
 }
 
 HostDrive::At HostDrive::at(const Place& place, const std::string& host_name) {
-    if (place.dir_fd >= 0)
-        return At{place.dir_fd, host_name.c_str()};
-    return At{AT_FDCWD, path_of(place.dir, host_name)};
+    if (place.dir->fd >= 0)
+        return At{place.dir->fd, host_name.c_str()};
+    return At{AT_FDCWD, path_of(place.dir->path, host_name)};
 }
 
 std::size_t HostDrive::dos_cwd_length() const {
@@ -207,44 +202,43 @@ std::size_t HostDrive::dos_cwd_length() const {
     return 1;
 }
 
-std::unordered_map<std::string, std::string>& HostDrive::listing(const std::string& dir) {
-    auto it = listings_.find(dir);
-    if (it != listings_.end())
-        return it->second;
-    auto& names = listings_[dir];
-    if (DIR* d = opendir(dir.c_str())) {
+void HostDrive::scan(Dir& dir) {
+    dir.scanned = true;
+    if (DIR* d = opendir(dir.path.c_str())) {
         while (dirent* e = readdir(d)) {
             std::string n = e->d_name;
             if (n == "." || n == "..")
                 continue;
-            names.emplace(dos_upper(n), n);
+            dir.names.emplace(dos_upper(n), n);
         }
         closedir(d);
     }
-    return names;
 }
 
-const std::string& HostDrive::lookup_dir(const std::string& parent, const std::string& part) {
-    auto it = dirs_.find(key_of(parent, dos_upper(part)));
-    if (it != dirs_.end())
-        return it->second;
-    std::string k = key_;
+HostDrive::Dir* HostDrive::lookup_dir(Dir* parent, const std::string& part) {
+    std::string upper = dos_upper(part);
+    auto known = parent->below.find(upper);
+    if (known != parent->below.end())
+        return known->second;
     struct stat st {};
-    std::string found = join(parent, part);
+    std::string found = join(parent->path, part);
     if (stat(found.c_str(), &st) != 0) {
         if (errno != ENOENT)
             fail_errno(errno);
-        auto& names = listing(parent);
-        auto hit = names.find(dos_upper(part));
-        if (hit == names.end())
+        if (!parent->scanned)
+            scan(*parent);
+        auto hit = parent->names.find(upper);
+        if (hit == parent->names.end())
             throw Failure(76);
-        found = join(parent, hit->second);
+        found = join(parent->path, hit->second);
         if (stat(found.c_str(), &st) != 0)
             throw Failure(76);
     }
     if (!S_ISDIR(st.st_mode))
         throw Failure(76);
-    return dirs_.emplace(std::move(k), std::move(found)).first->second;
+    Dir* dir = dir_record(found);
+    parent->below.emplace(std::move(upper), dir);
+    return dir;
 }
 
 // A name keeps its place for the run once it was resolved: the same
@@ -266,26 +260,41 @@ const HostDrive::Place& HostDrive::resolve(const std::string& name, NameUse use)
 
 HostDrive::Place HostDrive::resolve_anew(const std::string& name, NameUse use) {
     DosName dn = check_dos_name(name, use, dos_cwd_length());
-    std::string dir = dn.rooted ? root_ : cwd_;
-    if (dir.empty())
+    const std::string& leaf = dn.parts.back();
+    if (leaf == "." || leaf == "..")
+        throw Failure(use == NameUse::Open ? 75 : 53);
+    return Place{directory_of(name, dn), leaf, dos_upper(leaf)};
+}
+
+// The directory a checked name is in; the one of the name before when the
+// two spell their directory alike.
+HostDrive::Dir* HostDrive::directory_of(const std::string& name, const DosName& dn) {
+    std::size_t last_separator = name.find_last_of("\\/");
+    std::string_view spelling = last_separator == std::string::npos
+                                    ? std::string_view()
+                                    : std::string_view(name).substr(0, last_separator + 1);
+    if (last_dir_ != nullptr && spelling == last_dir_spelling_)
+        return last_dir_;
+    const std::string& start = dn.rooted ? root_ : cwd_;
+    if (start.empty())
         throw Failure(76);
+    Dir* dir = dir_record(start);
     for (std::size_t i = 0; i + 1 < dn.parts.size(); ++i) {
         const std::string& part = dn.parts[i];
         if (part == ".")
             continue;
         if (part == "..") {
             // The drive root has no parent, however the name came to it.
-            if (dir == root_)
+            if (dir->path == root_)
                 throw Failure(76);
-            dir = parent_of(dir);
+            dir = dir_record(parent_of(dir->path));
             continue;
         }
         dir = lookup_dir(dir, part);
     }
-    const std::string& leaf = dn.parts.back();
-    if (leaf == "." || leaf == "..")
-        throw Failure(use == NameUse::Open ? 75 : 53);
-    return Place{dir, dir_fd(dir), leaf, dos_upper(leaf)};
+    last_dir_spelling_.assign(spelling);
+    last_dir_ = dir;
+    return dir;
 }
 
 // Runs attempt on the host spelling of an existing entry: the one this run's
@@ -294,29 +303,29 @@ HostDrive::Place HostDrive::resolve_anew(const std::string& name, NameUse use) {
 // when the host says the name does not exist.
 template <typename Attempt>
 bool HostDrive::with_existing(const Place& place, Attempt&& attempt, std::string* found) {
-    auto scanned = listings_.find(place.dir);
+    Dir& dir = *place.dir;
     const std::string& upper = place.upper;
-    if (scanned != listings_.end()) {
-        auto hit = scanned->second.find(upper);
-        if (hit != scanned->second.end()) {
+    if (dir.scanned) {
+        auto hit = dir.names.find(upper);
+        if (hit != dir.names.end()) {
             std::string name = hit->second;
             if (attempt(name)) {
                 *found = name;
                 return true;
             }
-            scanned->second.erase(upper); // gone behind our back
+            dir.names.erase(upper); // gone behind our back
         }
     }
     if (attempt(place.spelled)) {
         *found = place.spelled;
-        if (scanned != listings_.end())
-            scanned->second[upper] = place.spelled;
+        if (dir.scanned)
+            dir.names[upper] = place.spelled;
         return true;
     }
-    if (scanned == listings_.end()) {
-        auto& names = listing(place.dir);
-        auto hit = names.find(upper);
-        if (hit != names.end() && hit->second != place.spelled && attempt(hit->second)) {
+    if (!dir.scanned) {
+        scan(dir);
+        auto hit = dir.names.find(upper);
+        if (hit != dir.names.end() && hit->second != place.spelled && attempt(hit->second)) {
             *found = hit->second;
             return true;
         }
@@ -324,13 +333,11 @@ bool HostDrive::with_existing(const Place& place, Attempt&& attempt, std::string
     return false;
 }
 
-void HostDrive::forget(const std::string& dir, const std::string& host_name,
-                       const struct stat* removed) {
+void HostDrive::forget(Dir& dir, const std::string& host_name, const struct stat* removed) {
     std::string upper = dos_upper(host_name);
-    auto scanned = listings_.find(dir);
-    if (scanned != listings_.end())
-        scanned->second.erase(upper);
-    Gone& gone = deleted_[key_of(dir, upper)];
+    if (dir.scanned)
+        dir.names.erase(upper);
+    Gone& gone = dir.deleted[upper];
     gone.active = true;
     gone.host_name = host_name;
     gone.removed = removed != nullptr;
@@ -340,28 +347,34 @@ void HostDrive::forget(const std::string& dir, const std::string& host_name,
 
 // The entry of a file deleted earlier is kept, marked done with, so that
 // the file deleted and created anew for every message costs no allocation.
-void HostDrive::learn(const std::string& dir, const std::string& host_name) {
+void HostDrive::learn(Dir& dir, const std::string& host_name) {
     std::string upper = dos_upper(host_name);
-    auto scanned = listings_.find(dir);
-    if (scanned != listings_.end())
-        scanned->second[upper] = host_name;
-    auto old = deleted_.find(key_of(dir, upper));
-    if (old != deleted_.end())
+    auto old = dir.deleted.find(upper);
+    if (old != dir.deleted.end())
         old->second.active = false;
+    if (dir.scanned)
+        dir.names[std::move(upper)] = host_name;
 }
 
 // Whether no entry of the name exists, as far as this run knows: its scan of
 // the directory does not hold it, or it deleted the file itself.
 bool HostDrive::known_absent(const Place& place) const {
-    auto scanned = listings_.find(place.dir);
-    if (scanned != listings_.end())
-        return !scanned->second.contains(place.upper);
+    if (place.dir->scanned)
+        return !place.dir->names.contains(place.upper);
     return gone(place) != nullptr;
 }
 
 const HostDrive::Gone* HostDrive::gone(const Place& place) const {
-    auto old = deleted_.find(key_of(place.dir, place.upper));
-    return old != deleted_.end() && old->second.active ? &old->second : nullptr;
+    auto old = place.dir->deleted.find(place.upper);
+    return old != place.dir->deleted.end() && old->second.active ? &old->second : nullptr;
+}
+
+// Before a file in the directory is created, written or removed.
+void HostDrive::note_written(Dir& dir) {
+    if (dir.noted_in == written_.period())
+        return;
+    written_.note(dir.path);
+    dir.noted_in = written_.period();
 }
 
 std::string HostDrive::new_spelling(const Place& place) const {
@@ -439,7 +452,7 @@ int HostDrive::open_read(const std::string& name) {
 int HostDrive::open_write(const std::string& name) {
     before_operation();
     const Place& place = resolve(name, NameUse::Open);
-    written_.note(place.dir);
+    note_written(*place.dir);
     std::string found;
     int fd = -1;
     auto open_existing = [&](const std::string& host_name) {
@@ -503,7 +516,7 @@ int HostDrive::open_write(const std::string& name) {
             throw;
         }
     }
-    learn(place.dir, found);
+    learn(*place.dir, found);
     return start_handle(fd); // its identity is looked up when a comparison needs it
 }
 
@@ -617,11 +630,11 @@ void HostDrive::remove(const std::string& name) {
         check_regular(existing);
         check_may_replace(existing);
     }
-    written_.note(place.dir);
+    note_written(*place.dir);
     At a = at(place, found);
     if (unlinkat(a.dir_fd, a.name, 0) != 0)
         fail_errno(errno);
-    forget(place.dir, found, link ? nullptr : &existing);
+    forget(*place.dir, found, link ? nullptr : &existing);
 }
 
 void HostDrive::rename(const std::string& from, const std::string& to) {
@@ -640,12 +653,14 @@ void HostDrive::rename(const std::string& from, const std::string& to) {
         throw Failure(58);
     target_name = new_spelling(target);
     // Each name relative to its directory's descriptor, or else whole.
-    std::string source_path = source.dir_fd >= 0 ? source_name : join(source.dir, source_name);
-    std::string target_path = target.dir_fd >= 0 ? target_name : join(target.dir, target_name);
-    int source_dir = source.dir_fd >= 0 ? source.dir_fd : AT_FDCWD;
-    int target_dir = target.dir_fd >= 0 ? target.dir_fd : AT_FDCWD;
-    written_.note(source.dir);
-    written_.note(target.dir);
+    const Dir& from_dir = *source.dir;
+    const Dir& to_dir = *target.dir;
+    std::string source_path = from_dir.fd >= 0 ? source_name : join(from_dir.path, source_name);
+    std::string target_path = to_dir.fd >= 0 ? target_name : join(to_dir.path, target_name);
+    int source_dir = from_dir.fd >= 0 ? from_dir.fd : AT_FDCWD;
+    int target_dir = to_dir.fd >= 0 ? to_dir.fd : AT_FDCWD;
+    note_written(*source.dir);
+    note_written(*target.dir);
     // link + unlink: never replaces a file that appeared meanwhile.
     if (linkat(source_dir, source_path.c_str(), target_dir, target_path.c_str(), 0) != 0)
         throw Failure(errno == EEXIST ? 58 : failure_for_errno(errno));
@@ -654,8 +669,8 @@ void HostDrive::rename(const std::string& from, const std::string& to) {
         unlinkat(target_dir, target_path.c_str(), 0);
         fail_errno(err);
     }
-    forget(source.dir, source_name, nullptr);
-    learn(target.dir, target_name);
+    forget(*source.dir, source_name, nullptr);
+    learn(*target.dir, target_name);
 }
 
 // Only the file systems this run wrote to go out to the disk, never the
@@ -682,7 +697,7 @@ std::string HostDrive::noted_message(const std::string& name) {
         if (!lstat_existing(place, &st, &found) || !S_ISREG(st.st_mode))
             return {};
         char text[256];
-        ssize_t n = lgetxattr(path_of(place.dir, found), kMessageAttribute, text, sizeof text);
+        ssize_t n = lgetxattr(path_of(place.dir->path, found), kMessageAttribute, text, sizeof text);
         return n > 0 ? std::string(text, static_cast<std::size_t>(n)) : std::string();
     } catch (const Failure&) {
         return {};
@@ -694,8 +709,8 @@ std::string HostDrive::host_path(const std::string& name, NameUse use) {
     std::string found;
     struct stat st {};
     if (lstat_existing(place, &st, &found))
-        return join(place.dir, found);
-    return join(place.dir, new_spelling(place));
+        return join(place.dir->path, found);
+    return join(place.dir->path, new_spelling(place));
 }
 
 } // namespace dos

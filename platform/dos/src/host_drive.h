@@ -7,6 +7,7 @@
 #include "written_file_systems.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -52,9 +53,21 @@ class HostDrive {
         bool removed = false; // deleted, and st is its status then
         struct stat st {};
     };
+    // A host directory this run found, with what it learned there.
+    struct Dir {
+        std::string path;
+        int fd = -1; // held open for the run, or -1: the path is used
+        // Directory parts found below it: upper-cased part -> directory.
+        std::unordered_map<std::string, Dir*> below;
+        // Its names, once scanned: upper-cased name -> host name.
+        bool scanned = false;
+        std::unordered_map<std::string, std::string> names;
+        // Files this run deleted here: upper-cased name -> what they were.
+        std::unordered_map<std::string, Gone> deleted;
+        unsigned noted_in = 0; // write-out period its file system was last noted in
+    };
     struct Place {
-        std::string dir;     // host directory
-        int dir_fd = -1;     // the directory held open, or -1: the path is used
+        Dir* dir = nullptr;
         std::string spelled; // file name as the program spelled it
         std::string upper;   // the same in upper case
     };
@@ -67,19 +80,21 @@ class HostDrive {
 
     const Place& resolve(const std::string& name, NameUse use);
     Place resolve_anew(const std::string& name, NameUse use);
-    const std::string& lookup_dir(const std::string& parent, const std::string& part);
-    std::unordered_map<std::string, std::string>& listing(const std::string& dir);
+    Dir* directory_of(const std::string& name, const DosName& dn);
+    Dir* lookup_dir(Dir* parent, const std::string& part);
+    Dir* dir_record(const std::string& path);
+    void scan(Dir& dir);
     template <typename Attempt>
     bool with_existing(const Place& place, Attempt&& attempt, std::string* found);
     bool lstat_existing(const Place& place, struct stat* st, std::string* found);
     void check_may_replace(const struct stat& st);
     bool known_absent(const Place& place) const;
-    void forget(const std::string& dir, const std::string& host_name, const struct stat* removed);
-    void learn(const std::string& dir, const std::string& host_name);
+    void forget(Dir& dir, const std::string& host_name, const struct stat* removed);
+    void learn(Dir& dir, const std::string& host_name);
     const Gone* gone(const Place& place) const;
     std::string new_spelling(const Place& place) const;
+    void note_written(Dir& dir);
     std::size_t dos_cwd_length() const;
-    const std::string& key_of(const std::string& dir, const std::string& upper_name) const;
     const char* path_of(const std::string& dir, const std::string& name);
     // A name in a place, for the *at system calls: relative to the place's
     // directory descriptor, or a whole host path where there is none.
@@ -88,7 +103,6 @@ class HostDrive {
         const char* name;
     };
     At at(const Place& place, const std::string& host_name);
-    int dir_fd(const std::string& dir);
 
     HostHandle& slot_of(int handle);
     int start_handle(int fd);
@@ -104,16 +118,14 @@ class HostDrive {
     int next_handle_ = 1;
     std::array<Resolved, 4> resolved_;
     std::size_t next_resolved_ = 0;
-    // Directory parts found: parent + '\n' + upper-cased part -> host directory.
-    std::unordered_map<std::string, std::string> dirs_;
-    // Directories scanned once: host directory -> (upper-cased name -> host name).
-    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> listings_;
-    // Files this run deleted: dir + '\n' + upper-cased name -> what they were.
-    std::unordered_map<std::string, Gone> deleted_;
-    // Directories held open for the run: host directory -> descriptor.
-    std::unordered_map<std::string, int> dir_fds_;
+    // Every directory found, by host path; records never move.
+    std::unordered_map<std::string, std::unique_ptr<Dir>> dirs_;
+    std::size_t dirs_held_ = 0;
+    // The directory of the last name resolved anew, by the DOS spelling of
+    // its path: names in one directory tend to follow one another.
+    std::string last_dir_spelling_;
+    Dir* last_dir_ = nullptr;
     WrittenFileSystems written_;
-    mutable std::string key_;
     std::string path_;
 };
 

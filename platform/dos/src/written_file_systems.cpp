@@ -51,6 +51,7 @@ void WrittenFileSystems::note(const std::string& dir) {
 void WrittenFileSystems::write_out() {
     std::vector<Noted> noted;
     noted.swap(noted_);
+    ++period_;
     int first_error = 0;
     for (const Noted& n : noted) {
         int error = n.open_error;

@@ -26,6 +26,9 @@ class WrittenFileSystems {
     // Writes out every file system noted since the last write-out; throws
     // the failure of the first that fails.
     void write_out();
+    // Counts the write-outs: a directory noted in the current period needs
+    // no note again before the next write-out.
+    unsigned period() const { return period_; }
 
   private:
     struct Noted {
@@ -38,6 +41,7 @@ class WrittenFileSystems {
     std::string root_;
     std::unordered_map<std::string, dev_t> dir_devices_;
     std::vector<Noted> noted_;
+    unsigned period_ = 1;
 };
 
 } // namespace dos
