@@ -294,8 +294,8 @@ void rewrite(const Message& m, const Name& work) {
     if (work_deleted) {
         system_open(out.file, create_again(work, work_before));
     } else {
-        int fd = ::openat(work.dir, work.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags,
-                          0600);
+        int fd =
+            ::openat(work.dir, work.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0600);
         if (fd < 0)
             fail(work.name);
         system_open(out.file, fd);

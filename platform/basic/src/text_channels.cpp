@@ -13,10 +13,8 @@ namespace {
 constexpr char kCtrlZ = '\x1a';
 } // namespace
 
-TextChannels::Channel& TextChannels::channel(int number) {
-    if (number < 1 || number > kChannels)
-        throw dos::Failure(52);
-    return channels_[static_cast<std::size_t>(number)];
+void TextChannels::bad_channel() {
+    throw dos::Failure(52);
 }
 
 void TextChannels::note_message(int number, const std::string& message) {
@@ -47,13 +45,6 @@ void TextChannels::open_output(int number, const std::string& name) {
     open(number, name, true);
 }
 
-TextChannels::Channel& TextChannels::in_use(int number, bool output) {
-    Channel& c = channel(number);
-    if (!c.open || c.output != output)
-        throw dos::Failure(52);
-    return c;
-}
-
 // Refills the used-up buffer; nothing after a Ctrl-Z is ever read.
 bool TextChannels::refill(Channel& c) {
     if (c.data_ended)
@@ -68,11 +59,8 @@ bool TextChannels::refill(Channel& c) {
         c.len = static_cast<std::size_t>(static_cast<const char*>(z) - c.buffer.data());
         c.data_ended = true;
     }
+    c.holds_nul = std::memchr(c.buffer.data(), '\0', c.len) != nullptr;
     return c.pos < c.len;
-}
-
-bool TextChannels::at_end(int number) {
-    return !has_byte(in_use(number, false));
 }
 
 std::string TextChannels::read_line(int number) {
@@ -88,8 +76,13 @@ void TextChannels::read_line(int number, std::string& line) {
     if (c.pos < c.len) {
         const char* start = c.buffer.data() + c.pos;
         const char* end = c.buffer.data() + c.len;
-        const char* stop = find_cr_or_nul(start, end);
-        if (stop + 1 < end && *stop == '\r' && (stop == start || stop[-1] != '\n')) {
+        // Without a NUL in the buffer only the CR is looked for, by the C
+        // library's search, which is the fastest at hand.
+        const char* stop = c.holds_nul
+                               ? find_cr_or_nul(start, end)
+                               : static_cast<const char*>(std::memchr(start, '\r', c.len - c.pos));
+        if (stop != nullptr && stop + 1 < end && *stop == '\r' &&
+            (stop == start || stop[-1] != '\n')) {
             line.assign(start, static_cast<std::size_t>(stop - start));
             c.pos = static_cast<std::size_t>(stop + 1 - c.buffer.data());
             if (c.buffer[c.pos] == '\n')

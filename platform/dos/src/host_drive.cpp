@@ -266,15 +266,16 @@ HostDrive::Place HostDrive::resolve_anew(const std::string& name, NameUse use) {
     return Place{directory_of(name, dn), leaf, dos_upper(leaf)};
 }
 
-// The directory a checked name is in; the one of the name before when the
-// two spell their directory alike.
+// The directory a checked name is in, looked up once for each spelling of
+// its path.
 HostDrive::Dir* HostDrive::directory_of(const std::string& name, const DosName& dn) {
     std::size_t last_separator = name.find_last_of("\\/");
     std::string_view spelling = last_separator == std::string::npos
                                     ? std::string_view()
                                     : std::string_view(name).substr(0, last_separator + 1);
-    if (last_dir_ != nullptr && spelling == last_dir_spelling_)
-        return last_dir_;
+    auto known = dirs_by_spelling_.find(spelling);
+    if (known != dirs_by_spelling_.end())
+        return known->second;
     const std::string& start = dn.rooted ? root_ : cwd_;
     if (start.empty())
         throw Failure(76);
@@ -292,8 +293,7 @@ HostDrive::Dir* HostDrive::directory_of(const std::string& name, const DosName& 
         }
         dir = lookup_dir(dir, part);
     }
-    last_dir_spelling_.assign(spelling);
-    last_dir_ = dir;
+    dirs_by_spelling_.emplace(std::string(spelling), dir);
     return dir;
 }
 
@@ -697,7 +697,8 @@ std::string HostDrive::noted_message(const std::string& name) {
         if (!lstat_existing(place, &st, &found) || !S_ISREG(st.st_mode))
             return {};
         char text[256];
-        ssize_t n = lgetxattr(path_of(place.dir->path, found), kMessageAttribute, text, sizeof text);
+        ssize_t n =
+            lgetxattr(path_of(place.dir->path, found), kMessageAttribute, text, sizeof text);
         return n > 0 ? std::string(text, static_cast<std::size_t>(n)) : std::string();
     } catch (const Failure&) {
         return {};

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unordered_map>
@@ -121,10 +122,15 @@ class HostDrive {
     // Every directory found, by host path; records never move.
     std::unordered_map<std::string, std::unique_ptr<Dir>> dirs_;
     std::size_t dirs_held_ = 0;
-    // The directory of the last name resolved anew, by the DOS spelling of
-    // its path: names in one directory tend to follow one another.
-    std::string last_dir_spelling_;
-    Dir* last_dir_ = nullptr;
+    // Directories of names resolved anew, by the DOS spelling of their path;
+    // looked up by a view of the name, without a copy.
+    struct SpellingHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    std::unordered_map<std::string, Dir*, SpellingHash, std::equal_to<>> dirs_by_spelling_;
     WrittenFileSystems written_;
     std::string path_;
 };

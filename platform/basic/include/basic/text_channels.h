@@ -25,7 +25,7 @@ class TextChannels {
     void open_input(int channel, const std::string& name);
     void open_output(int channel, const std::string& name);
     // True when no byte of the file's data remains (may read the next buffer).
-    bool at_end(int channel);
+    bool at_end(int channel) { return !has_byte(in_use(channel, false)); }
     std::string read_line(int channel);
     // The same into line, reusing its storage.
     void read_line(int channel, std::string& line);
@@ -46,15 +46,26 @@ class TextChannels {
         bool output = false;
         int handle = 0;
         bool data_ended = false; // physical end or Ctrl-Z reached
+        bool holds_nul = false;  // the buffer holds a NUL byte
         std::size_t pos = 0;
         std::size_t len = 0;
         std::array<char, kBufferSize + kScanSlack> buffer{};
     };
 
-    Channel& channel(int number);
+    Channel& channel(int number) {
+        if (number < 1 || number > kChannels) [[unlikely]]
+            bad_channel();
+        return channels_[static_cast<std::size_t>(number)];
+    }
     void open(int number, const std::string& name, bool output);
     // The channel open in the given direction; anything else is failure 52.
-    Channel& in_use(int number, bool output);
+    Channel& in_use(int number, bool output) {
+        Channel& c = channel(number);
+        if (!c.open || c.output != output) [[unlikely]]
+            bad_channel();
+        return c;
+    }
+    [[noreturn]] static void bad_channel();
     bool has_byte(Channel& c) { return c.pos < c.len || refill(c); }
     // Kept out of line, so that the calls that find a byte stay short.
     [[gnu::noinline]] bool refill(Channel& c);
