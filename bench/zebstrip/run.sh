@@ -13,7 +13,9 @@
 # BUILD_DIR defaults to build/release (configured with the release preset when
 # missing). Environment: BENCH_COUNT (messages, 10000), BENCH_RUNS (rounds on
 # /dev/shm, 11), BENCH_DISK_RUNS (rounds on disk, 7), BENCH_RAM (/dev/shm),
-# BENCH_DISK (/var/tmp), BENCH_SHELL=1 adds a shell loop that runs awk per
+# BENCH_DISK (/var/tmp), BENCH_JOURNAL=0 leaves out the ext4 image with a
+# journal (made on BENCH_DISK and mounted through a loop device when run as
+# root), BENCH_SHELL=1 adds a shell loop that runs awk per
 # message (on a tenth of the list), BENCH_KEEP=1 keeps the trees.
 # This is a measurement, not a test: it prints and always ends with status 0.
 set -u
@@ -48,7 +50,9 @@ floor="$(find "$build" -type f -name zebstrip_floor -perm -u+x 2>/dev/null | hea
 # --- drives ---------------------------------------------------------------
 ram_base="$(mktemp -d "$ram/zebbench.XXXXXX")"
 disk_base="$(mktemp -d "$disk/zebbench.XXXXXX")"
+journal=""
 cleanup() {
+    [ -n "$journal" ] && umount "$journal"
     if [ "${BENCH_KEEP:-0}" = 1 ]; then
         say "trees kept in $ram_base and $disk_base"
     else
@@ -61,6 +65,22 @@ say "building the drives ($count messages)"
 "$python" "$here/make_drive.py" "$ram_base/upper" --count "$count" --call "$call" >/dev/null
 "$python" "$here/make_drive.py" "$ram_base/lower" --count "$count" --call "$call" --lower >/dev/null
 cp -a "$ram_base/upper" "$disk_base/upper"
+# The ordinary disk may be an ext4 without a journal, whose allocator of new
+# files looks at every file deleted in the last minutes: there a way that
+# creates two files a message pays twice what one that creates one pays. An
+# ext4 with a journal, as ext4 is made by default, on the same disk shows the
+# other case.
+if [ "${BENCH_JOURNAL:-1}" = 1 ] && [ "$(id -u)" = 0 ] && command -v mkfs.ext4 >/dev/null; then
+    mkdir -p "$disk_base/journal"
+    if truncate -s 2G "$disk_base/journal.img" &&
+        mkfs.ext4 -q -F -N 262144 "$disk_base/journal.img" >/dev/null 2>&1 &&
+        mount -o loop "$disk_base/journal.img" "$disk_base/journal" 2>/dev/null; then
+        journal="$disk_base/journal"
+        cp -a "$ram_base/upper" "$journal/upper"
+    else
+        say "no ext4 image with a journal (mkfs.ext4 or the loop mount failed)"
+    fi
+fi
 # The shell loop gets every tenth line of the list.
 awk 'NR % 10 == 1' "$ram_base/upper/LIST.TXT" >"$ram_base/tenth.txt"
 grep "^R:.*$call" "$ram_base/tenth.txt" | sed 's/.*#:\([^ ]*\).*/\1/' >"$ram_base/tenth-numbers.txt"
@@ -121,8 +141,28 @@ for ((r = 1; r <= disk_runs; r++)); do
     fi
 done
 
+if [ -n "$journal" ]; then
+    for ((r = 1; r <= disk_runs; r++)); do
+        say "round $r of $disk_runs on $journal"
+        [ -n "$zebstrip" ] && measure jdisk-zebstrip "$journal/upper" "" way_zebstrip
+        measure jdisk-python "$journal/upper" "" way_python
+        if [ -n "$floor" ]; then
+            measure jdisk-strict "$journal/upper" "" way_strict
+            measure jdisk-deferred "$journal/upper" "" way_deferred
+        fi
+    done
+fi
+
 # --- report ---------------------------------------------------------------
-fs_of() { df -PT "$1" | awk 'NR == 2 { print $2 }'; }
+fs_of() { # DIR: its file system's type, and whether an ext4 one has no journal
+    local type dev
+    type=$(df -PT "$1" | awk 'NR == 2 { print $2 }')
+    dev=$(df -P "$1" | awk 'NR == 2 { sub(".*/", "", $1); print $1 }')
+    if [ "$type" = ext4 ] && [ "$(cat "/sys/fs/ext4/$dev/journal_task" 2>/dev/null)" = "<none>" ]; then
+        type="ext4 without journal"
+    fi
+    printf '%s' "$type"
+}
 median() { # VALUES...: the median, or empty when there are none
     printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
         if (NR == 0) exit; if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
@@ -162,13 +202,21 @@ line() { printf '%-22s %-38s %s\n' "$1" "$2" "$3"; }
 
 echo
 echo "zebstrip benchmark: $full_count messages of 2 to 8 KB with 3 to 12 routing lines, seed fixed;"
-echo "medians of $runs fresh copies on $ram ($(fs_of "$ram")), $disk_runs on $disk ($(fs_of "$disk"));"
+echo "medians of $runs fresh copies on $ram ($(fs_of "$ram")), $disk_runs on $disk ($(fs_of "$disk"))"
+[ -n "$journal" ] && echo "and $disk_runs on an image on $disk ($(fs_of "$journal"), loop device; shown as ext4 journal)"
 echo "seconds: wall clock; cpu s: user + system time; us/msg: wall clock per message"
 echo
 printf '%-22s %-38s %9s %9s %9s %9s\n' place way messages seconds "cpu s" "us/msg"
 N=$full_count T=$tenth_count
-for where in ram disk; do
-    if [ $where = ram ]; then place="$ram"; else place="$disk"; fi
+for where in ram disk jdisk; do
+    case $where in
+    ram) place="$ram" ;;
+    disk) place="$disk" ;;
+    jdisk)
+        [ -n "$journal" ] || continue
+        place="ext4 journal"
+        ;;
+    esac
     line "$place" zebstrip "$(rate $where-zebstrip "$N")"
     line "$place" "python script (temp file, rename)" "$(rate $where-python "$N")"
     line "$place" "floor: 512-byte system calls" "$(rate $where-strict "$N")"
@@ -184,6 +232,10 @@ r=$(ratio ram-python $N ram-zebstrip $N)
 printf '  %-48s %6s   goal >= 1.4:  %s\n' "$ram python/zebstrip" "$r" "$(goal "$r" '>=' 1.4)"
 r=$(ratio disk-python $N disk-zebstrip $N)
 printf '  %-48s %6s   goal >= 1.2:  %s\n' "$disk python/zebstrip" "$r" "$(goal "$r" '>=' 1.2)"
+if [ -n "$journal" ]; then
+    r=$(ratio jdisk-python $N jdisk-zebstrip $N)
+    printf '  %-48s %6s   goal >= 1.2:  %s\n' "ext4 journal python/zebstrip" "$r" "$(goal "$r" '>=' 1.2)"
+fi
 r=$(ratio ram-zebstrip $N ram-deferred $N)
 printf '  %-48s %6s   goal <= 1.15: %s\n' "$ram zebstrip/floor with chunks together" "$r" "$(goal "$r" '<=' 1.15)"
 r=$(ratio ram-lower-zebstrip $N ram-zebstrip $N)
@@ -194,6 +246,11 @@ printf '  %-48s %6s\n' "$ram python/floor with chunks together" "$(ratio ram-pyt
 printf '  %-48s %6s\n' "$ram floor lower-case/upper-case" "$(ratio ram-lower-deferred $N ram-deferred $N)"
 printf '  %-48s %6s\n' "$disk zebstrip/floor with chunks together" "$(ratio disk-zebstrip $N disk-deferred $N)"
 printf '  %-48s %6s\n' "$disk zebstrip/floor with 512-byte calls" "$(ratio disk-zebstrip $N disk-strict $N)"
+printf '  %-48s %6s\n' "$disk python/floor with chunks together" "$(ratio disk-python $N disk-deferred $N)"
+if [ -n "$journal" ]; then
+    printf '  %-48s %6s\n' "ext4 journal zebstrip/floor with chunks together" "$(ratio jdisk-zebstrip $N jdisk-deferred $N)"
+    printf '  %-48s %6s\n' "ext4 journal python/floor with chunks together" "$(ratio jdisk-python $N jdisk-deferred $N)"
+fi
 [ "$with_shell" = 1 ] && printf '  %-48s %6s\n' "$ram shell+awk/zebstrip" "$(ratio ram-shell $T ram-zebstrip $N)"
 echo "  (the python script writes nothing out to the disk; zebstrip and the floors end with syncfs)"
 
@@ -204,13 +261,19 @@ if [ -n "$zebstrip" ]; then
         "$("$python" "$here/same_tree.py" "$ram_base/ram-zebstrip" "$ram_base/ram-python")"
     printf '  %-44s %s\n' "zebstrip vs python, $disk, whole tree:" \
         "$("$python" "$here/same_tree.py" "$disk_base/disk-zebstrip" "$disk_base/disk-python")"
+    [ -n "$journal" ] && printf '  %-44s %s\n' "zebstrip vs python, ext4 journal, whole tree:" \
+        "$("$python" "$here/same_tree.py" "$journal/jdisk-zebstrip" "$journal/jdisk-python")"
     printf '  %-44s %s\n' "zebstrip lower-case vs upper-case tree:" \
         "$("$python" "$here/same_tree.py" "$ram_base/ram-zebstrip" "$ram_base/ram-lower-zebstrip" --fold)"
     upper_names=$(find "$ram_base/ram-lower-zebstrip" -name '*[A-Z]*' | wc -l)
     printf '  %-44s %s\n' "names with upper case after lower-case run:" "$upper_names"
-    for key in ram-zebstrip disk-zebstrip ram-lower-zebstrip; do
+    for key in ram-zebstrip disk-zebstrip jdisk-zebstrip ram-lower-zebstrip; do
         b=$ram_base
         [ "$key" = disk-zebstrip ] && b=$disk_base
+        if [ "$key" = jdisk-zebstrip ]; then
+            [ -n "$journal" ] || continue
+            b=$journal
+        fi
         left=$(find "$b/$key" -maxdepth 1 -iname list.txt | wc -l)
         work=$(find "$b/$key/zeb" -maxdepth 1 -iname 'zebstrip.$$$' | wc -l)
         rewrites=$(grep -c 'rewriting' "$b/$key.out")
@@ -221,7 +284,7 @@ if [ -n "$zebstrip" ]; then
 else
     echo "  zebstrip not built: no zebstrip checks"
 fi
-for key in ram-strict ram-deferred disk-strict disk-deferred ram-lower-deferred; do
+for key in ram-strict ram-deferred disk-strict disk-deferred jdisk-strict jdisk-deferred ram-lower-deferred; do
     [ -n "${status[$key]:-}" ] && printf '  %-44s exit %s\n' "floor run $key:" "${status[$key]}"
 done
 if [ "$with_shell" = 1 ]; then
