@@ -69,34 +69,10 @@ std::string TextChannels::read_line(int number) {
     return line;
 }
 
-void TextChannels::read_line(int number, std::string& line) {
-    Channel& c = in_use(number, false);
-    // Most lines lie whole in the buffer, with neither a NUL nor an LF right
-    // before their CR, and the byte after the CR is in the buffer too.
-    if (c.pos < c.len) {
-        const char* start = c.buffer.data() + c.pos;
-        const char* end = c.buffer.data() + c.len;
-        // Without a NUL in the buffer only the CR is looked for, by the C
-        // library's search, which is the fastest at hand.
-        const char* stop = c.holds_nul
-                               ? find_cr_or_nul(start, end)
-                               : static_cast<const char*>(std::memchr(start, '\r', c.len - c.pos));
-        if (stop != nullptr && stop + 1 < end && *stop == '\r' &&
-            (stop == start || stop[-1] != '\n')) {
-            line.assign(start, static_cast<std::size_t>(stop - start));
-            c.pos = static_cast<std::size_t>(stop + 1 - c.buffer.data());
-            if (c.buffer[c.pos] == '\n')
-                ++c.pos;
-            return;
-        }
-    }
-    line.clear();
-    read_line_across(c, line);
-}
-
 // The general case: over buffer edges, with NULs left out and CRs that come
 // right after an LF taken as ordinary characters.
 void TextChannels::read_line_across(Channel& c, std::string& line) {
+    line.clear();
     bool after_lf = false; // the last byte taken was an LF
     while (has_byte(c)) {
         // The bytes up to the next CR or NUL go into the line at once; an LF
@@ -130,17 +106,7 @@ void TextChannels::read_line_across(Channel& c, std::string& line) {
     }
 }
 
-void TextChannels::write_line(int number, std::string_view line) {
-    Channel& c = in_use(number, true);
-    // Most lines fit in what the buffer has left.
-    if (line.size() + 2 <= kBufferSize - c.len) {
-        char* at = c.buffer.data() + c.len;
-        std::memcpy(at, line.data(), line.size());
-        at[line.size()] = '\r';
-        at[line.size() + 1] = '\n';
-        c.len += line.size() + 2;
-        return;
-    }
+void TextChannels::write_line_across(Channel& c, std::string_view line) {
     put(c, line);
     put(c, "\r\n");
 }

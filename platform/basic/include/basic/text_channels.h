@@ -5,6 +5,7 @@
 #include "dos/file_services.h"
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -28,8 +29,24 @@ class TextChannels {
     bool at_end(int channel) { return !has_byte(in_use(channel, false)); }
     std::string read_line(int channel);
     // The same into line, reusing its storage.
-    void read_line(int channel, std::string& line);
-    void write_line(int channel, std::string_view line);
+    void read_line(int channel, std::string& line) {
+        Channel& c = in_use(channel, false);
+        if (!take_line_in_buffer(c, line))
+            read_line_across(c, line);
+    }
+    void write_line(int channel, std::string_view line) {
+        Channel& c = in_use(channel, true);
+        // Most lines fit in what the buffer has left.
+        if (line.size() + 2 <= kBufferSize - c.len) {
+            char* at = c.buffer.data() + c.len;
+            std::memcpy(at, line.data(), line.size());
+            at[line.size()] = '\r';
+            at[line.size() + 1] = '\n';
+            c.len += line.size() + 2;
+            return;
+        }
+        write_line_across(c, line);
+    }
     // Writes what the buffer still holds and closes; the channel is free
     // afterwards even when that fails.
     void close(int channel);
@@ -69,7 +86,30 @@ class TextChannels {
     bool has_byte(Channel& c) { return c.pos < c.len || refill(c); }
     // Kept out of line, so that the calls that find a byte stay short.
     [[gnu::noinline]] bool refill(Channel& c);
-    void read_line_across(Channel& c, std::string& line);
+    // Most lines lie whole in the buffer, with neither a NUL nor an LF right
+    // before their CR, and the byte after the CR is in the buffer too: such
+    // a line is taken here, where the calls are made. Without a NUL in the
+    // buffer only the CR is looked for, by the C library's search.
+    static bool take_line_in_buffer(Channel& c, std::string& line) {
+        if (c.pos >= c.len)
+            return false;
+        const char* start = c.buffer.data() + c.pos;
+        const char* end = c.buffer.data() + c.len;
+        const char* stop = c.holds_nul
+                               ? find_cr_or_nul(start, end)
+                               : static_cast<const char*>(std::memchr(start, '\r', c.len - c.pos));
+        if (stop == nullptr || stop + 1 >= end || *stop != '\r' ||
+            (stop != start && stop[-1] == '\n'))
+            return false;
+        line.assign(start, static_cast<std::size_t>(stop - start));
+        c.pos = static_cast<std::size_t>(stop + 1 - c.buffer.data());
+        if (c.buffer[c.pos] == '\n')
+            ++c.pos;
+        return true;
+    }
+    // The rest: lines over buffer edges, with NULs or CRs after an LF.
+    [[gnu::noinline]] void read_line_across(Channel& c, std::string& line);
+    [[gnu::noinline]] void write_line_across(Channel& c, std::string_view line);
     void put(Channel& c, std::string_view bytes);
 
     dos::FileServices& files_;
