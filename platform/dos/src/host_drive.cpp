@@ -333,27 +333,48 @@ bool HostDrive::with_existing(const Place& place, Attempt&& attempt, std::string
     return false;
 }
 
+// The entries of a file deleted and created anew move between the maps of
+// names and of deleted files, their nodes taken along, so that a file
+// deleted and created anew for every message costs no allocation, and what
+// the run keeps does not grow with the messages it rewrote.
 void HostDrive::forget(Dir& dir, const std::string& host_name, const struct stat* removed) {
     std::string upper = dos_upper(host_name);
-    if (dir.scanned)
-        dir.names.erase(upper);
-    Gone& gone = dir.deleted[upper];
-    gone.active = true;
+    if (dir.scanned) {
+        if (auto entry = dir.names.extract(upper); !entry.empty())
+            spare_name_ = std::move(entry);
+    }
+    auto known = dir.deleted.find(upper);
+    if (known == dir.deleted.end()) {
+        if (spare_gone_.empty()) {
+            known = dir.deleted.emplace(std::move(upper), Gone{}).first;
+        } else {
+            spare_gone_.key() = std::move(upper);
+            known = dir.deleted.insert(std::move(spare_gone_)).position;
+        }
+    }
+    Gone& gone = known->second;
     gone.host_name = host_name;
     gone.removed = removed != nullptr;
     if (removed != nullptr)
         gone.st = *removed;
 }
 
-// The entry of a file deleted earlier is kept, marked done with, so that
-// the file deleted and created anew for every message costs no allocation.
 void HostDrive::learn(Dir& dir, const std::string& host_name) {
     std::string upper = dos_upper(host_name);
-    auto old = dir.deleted.find(upper);
-    if (old != dir.deleted.end())
-        old->second.active = false;
-    if (dir.scanned)
-        dir.names[std::move(upper)] = host_name;
+    if (auto entry = dir.deleted.extract(upper); !entry.empty())
+        spare_gone_ = std::move(entry);
+    if (!dir.scanned)
+        return;
+    auto known = dir.names.find(upper);
+    if (known != dir.names.end()) {
+        known->second = host_name;
+    } else if (spare_name_.empty()) {
+        dir.names.emplace(std::move(upper), host_name);
+    } else {
+        spare_name_.key() = std::move(upper);
+        spare_name_.mapped() = host_name;
+        dir.names.insert(std::move(spare_name_));
+    }
 }
 
 // Whether no entry of the name exists, as far as this run knows: its scan of
@@ -366,7 +387,7 @@ bool HostDrive::known_absent(const Place& place) const {
 
 const HostDrive::Gone* HostDrive::gone(const Place& place) const {
     auto old = place.dir->deleted.find(place.upper);
-    return old != place.dir->deleted.end() && old->second.active ? &old->second : nullptr;
+    return old != place.dir->deleted.end() ? &old->second : nullptr;
 }
 
 // Before a file in the directory is created, written or removed.

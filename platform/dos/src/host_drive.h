@@ -47,9 +47,9 @@ class HostDrive {
     std::string host_path(const std::string& name, NameUse use = NameUse::Open);
 
   private:
-    // A file this run deleted or renamed away, for the file created anew in its place.
+    // A file this run deleted or renamed away and no file of the name created
+    // since, for the file created anew in its place.
     struct Gone {
-        bool active = false; // no file of the name was created since
         std::string host_name;
         bool removed = false; // deleted, and st is its status then
         struct stat st {};
@@ -117,6 +117,9 @@ class HostDrive {
     std::vector<HostHandle> slots_;
     bool owing_ = false; // a let-go handle still owes its chunk
     int next_handle_ = 1;
+    // Nodes of entries taken out, for the next entry put in.
+    std::unordered_map<std::string, Gone>::node_type spare_gone_;
+    std::unordered_map<std::string, std::string>::node_type spare_name_;
     std::array<Resolved, 4> resolved_;
     std::size_t next_resolved_ = 0;
     // Every directory found, by host path; records never move.
