@@ -118,38 +118,48 @@ measure() {
 }
 
 # The ways take turns in every round, so a change in the machine's load
-# falls on all of them alike.
+# falls on all of them alike, and every round starts at another way, so that
+# none always runs right after the same other: a file system that remembers
+# recent deletions makes the way after another's clean-up pay for it.
+# in_turn ROUND KEY|MASTER|LIST_COPY|WAY...
+in_turn() {
+    local r=$1
+    shift
+    local entries=("$@") n=$# i key master list way
+    for ((i = 0; i < n; i++)); do
+        IFS='|' read -r key master list way <<<"${entries[$(((i + r) % n))]}"
+        measure "$key" "$master" "$list" "$way"
+    done
+}
+# ways_on PREFIX MASTER: the entries of the four ways on one drive
+ways_on() {
+    [ -n "$zebstrip" ] && echo "$1-zebstrip|$2||way_zebstrip"
+    echo "$1-python|$2||way_python"
+    if [ -n "$floor" ]; then
+        echo "$1-strict|$2||way_strict"
+        echo "$1-deferred|$2||way_deferred"
+    fi
+}
+mapfile -t ram_ways < <(
+    ways_on ram "$ram_base/upper"
+    [ -n "$zebstrip" ] && echo "ram-lower-zebstrip|$ram_base/lower||way_zebstrip"
+    [ -n "$floor" ] && echo "ram-lower-deferred|$ram_base/lower||way_deferred_lower"
+    [ "$with_shell" = 1 ] && echo "ram-shell|$ram_base/upper|$ram_base/tenth.txt|way_shell"
+)
+mapfile -t disk_ways < <(ways_on disk "$disk_base/upper")
 for ((r = 1; r <= runs; r++)); do
     say "round $r of $runs on $ram_base"
-    [ -n "$zebstrip" ] && measure ram-zebstrip "$ram_base/upper" "" way_zebstrip
-    measure ram-python "$ram_base/upper" "" way_python
-    if [ -n "$floor" ]; then
-        measure ram-strict "$ram_base/upper" "" way_strict
-        measure ram-deferred "$ram_base/upper" "" way_deferred
-    fi
-    [ -n "$zebstrip" ] && measure ram-lower-zebstrip "$ram_base/lower" "" way_zebstrip
-    [ -n "$floor" ] && measure ram-lower-deferred "$ram_base/lower" "" way_deferred_lower
-    [ "$with_shell" = 1 ] && measure ram-shell "$ram_base/upper" "$ram_base/tenth.txt" way_shell
+    in_turn "$r" "${ram_ways[@]}"
 done
 for ((r = 1; r <= disk_runs; r++)); do
     say "round $r of $disk_runs on $disk_base"
-    [ -n "$zebstrip" ] && measure disk-zebstrip "$disk_base/upper" "" way_zebstrip
-    measure disk-python "$disk_base/upper" "" way_python
-    if [ -n "$floor" ]; then
-        measure disk-strict "$disk_base/upper" "" way_strict
-        measure disk-deferred "$disk_base/upper" "" way_deferred
-    fi
+    in_turn "$r" "${disk_ways[@]}"
 done
-
 if [ -n "$journal" ]; then
+    mapfile -t journal_ways < <(ways_on jdisk "$journal/upper")
     for ((r = 1; r <= disk_runs; r++)); do
         say "round $r of $disk_runs on $journal"
-        [ -n "$zebstrip" ] && measure jdisk-zebstrip "$journal/upper" "" way_zebstrip
-        measure jdisk-python "$journal/upper" "" way_python
-        if [ -n "$floor" ]; then
-            measure jdisk-strict "$journal/upper" "" way_strict
-            measure jdisk-deferred "$journal/upper" "" way_deferred
-        fi
+        in_turn "$r" "${journal_ways[@]}"
     done
 fi
 
