@@ -31,6 +31,8 @@ if ! cmake --build "$build" --target diredit diredit_step_bench diredit_floor ge
   exit 0
 fi
 
+# The programs are started from the bench's own directory.
+build="$(cd "$build" && pwd)"
 work="$(mktemp -d "${TMPDIR:-/tmp}/diredit-bench.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 "$build/examples/gen_dirmes" "$count" "$work/DIRMES.SYS" >/dev/null
