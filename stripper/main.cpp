@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     dos::install_break_handling();
+    zeb::host::tell_breaks_on_standard_error();
     std::string tail = dos::command_tail_from_args(argc, argv);
     dos::Console console = dos::Console::on_standard_output();
     dos::HostKeyboard keyboard;

@@ -2,6 +2,8 @@
 
 #include "stripper/host/failure_meanings.h"
 
+#include "dos/breaks.h"
+
 namespace zeb::host {
 
 namespace {
@@ -91,6 +93,13 @@ std::vector<std::string> report_lines(const RunOutcome& outcome, bool summary) {
     if (summary && outcome.processing && !outcome.failed_at(10340))
         lines.push_back(summary_line(outcome));
     return lines;
+}
+
+void tell_breaks_on_standard_error() {
+    // Breaks wait from a message's deletion until it is whole again, and
+    // while the clean-up puts a text back: one that ends the run comes
+    // before or after.
+    dos::tell_breaks(kPrefix.c_str(), "; no message was being rewritten");
 }
 
 } // namespace zeb::host

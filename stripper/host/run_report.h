@@ -17,6 +17,12 @@ namespace zeb::host {
 // what it did.
 std::vector<std::string> report_lines(const RunOutcome& outcome, bool summary);
 
+// A break that ends the program at once (outside the write-back of a
+// message, where breaks wait) says so in the same manner, with the step it
+// broke off in: "zebstrip: break in 10950 (SIGINT); no message was being
+// rewritten".
+void tell_breaks_on_standard_error();
+
 } // namespace zeb::host
 
 #endif

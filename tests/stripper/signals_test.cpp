@@ -8,6 +8,7 @@
 #include "dos/host_files.h"
 #include "dos/keyboard.h"
 #include "failing_files.h"
+#include "stripper/host/run_report.h"
 #include "stripper/run.h"
 #include "support/files.h"
 #include "test_drive.h"
@@ -51,6 +52,7 @@ int run_raising(TestDrive& d, int sig, When when) {
     if (chdir(d.root().c_str()) != 0)
         return 126;
     dos::install_break_handling();
+    zeb::host::tell_breaks_on_standard_error();
     int status = 0;
     {
         dos::Console console = dos::Console::on_standard_output();
@@ -118,7 +120,8 @@ const Case kSignals[] = {{SIGINT, "SIGINT"},   {SIGTERM, "SIGTERM"}, {SIGHUP, "S
 // then the run ends through its clean-up (list file and work file deleted,
 // later messages not processed, exit status 0, the terminal's screen given
 // back). Before it, the signal ends the program at once, by that signal,
-// with the terminal given back and no message touched.
+// with the terminal given back, no message touched, and one line on
+// standard error after the screen is back that says where it broke off.
 TEST(Signals, OnATerminalInAndBeforeTheWriteBack) {
     for (const Case& c : kSignals) {
         for (When when : {When::InWriteBack, When::BeforeIt}) {
@@ -145,8 +148,13 @@ TEST(Signals, OnATerminalInAndBeforeTheWriteBack) {
             std::size_t back = out.rfind(kScreenGivenBack);
             EXPECT_NE(back, std::string::npos) << out;
             if (back != std::string::npos) {
-                EXPECT_EQ(out.find('\033', back + kScreenGivenBack.size()), std::string::npos)
+                std::string after = out.substr(back + kScreenGivenBack.size());
+                EXPECT_EQ(after.find('\033'), std::string::npos)
                     << "nothing is drawn after the screen is given back";
+                // The terminal turns the line's LF into CR LF.
+                std::string told = std::string("zebstrip: break in 10930 (") + c.name +
+                                   "); no message was being rewritten\r\n";
+                EXPECT_EQ(after, in ? "" : told);
             }
             EXPECT_TRUE(canonical(master));
             close(master);
@@ -155,22 +163,28 @@ TEST(Signals, OnATerminalInAndBeforeTheWriteBack) {
 }
 
 // With output redirected to a file, a signal that ends the program before
-// the write-back still leaves what was written so far in the file.
+// the write-back still leaves what was written so far in the file, and says
+// where it broke off on standard error.
 TEST(Signals, RedirectedOutputIsWrittenOutByABreak) {
     for (const Case& c : kSignals) {
         SCOPED_TRACE(c.name);
         TestDrive d;
         fill(d);
         std::string log = d.root().string() + ".log";
+        std::string err = d.root().string() + ".err";
         pid_t pid = support::Fork([&] {
-            int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(fd, 1);
+            dup2(open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+            dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
             return run_raising(d, c.sig, When::BeforeIt);
         });
         int status = support::Wait(pid).raw;
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << status;
         EXPECT_EQ(support::ReadFileOrEmpty(log), kTitle + "\r\n...processing LIST.TXT");
+        EXPECT_EQ(support::ReadFileOrEmpty(err), std::string("zebstrip: break in 10930 (") +
+                                                     c.name +
+                                                     "); no message was being rewritten\n");
         unlink(log.c_str());
+        unlink(err.c_str());
     }
 }
 

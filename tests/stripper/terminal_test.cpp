@@ -90,16 +90,20 @@ TEST(Terminal, KeyEndsTitleDisplayAndModeIsRestored) {
 
 // Ctrl-C and Ctrl-\ typed, and the other ending signals sent, while the
 // title display waits for its key: the program ends by that signal with the
-// keyboard mode and the user's screen back.
+// keyboard mode and the user's screen back, and then says on standard error
+// where it broke off.
 TEST(Terminal, BreakWhileWaitingRestoresTheMode) {
     struct Case {
         int sig;
         const char* key; // typed at the terminal, or nullptr: sent with kill()
+        const char* name;
     };
-    for (const Case& c : {Case{SIGINT, "\x03"}, Case{SIGQUIT, "\x1c"}, Case{SIGTERM, nullptr},
-                          Case{SIGHUP, nullptr}, Case{SIGUSR2, nullptr}, Case{SIGPROF, nullptr},
-                          Case{SIGRTMIN, nullptr}}) {
-        SCOPED_TRACE(c.sig);
+    for (const Case& c :
+         {Case{SIGINT, "\x03", "SIGINT"}, Case{SIGQUIT, "\x1c", "SIGQUIT"},
+          Case{SIGTERM, nullptr, "SIGTERM"}, Case{SIGHUP, nullptr, "SIGHUP"},
+          Case{SIGUSR2, nullptr, "SIGUSR2"}, Case{SIGPROF, nullptr, "SIGPROF"},
+          Case{SIGRTMIN, nullptr, "SIGRTMIN+0"}, Case{SIGRTMIN + 3, nullptr, "SIGRTMIN+3"}}) {
+        SCOPED_TRACE(c.name);
         zebtest::TestDrive d;
         PtyRun run(d);
         ASSERT_GT(run.pid, 0);
@@ -115,6 +119,15 @@ TEST(Terminal, BreakWhileWaitingRestoresTheMode) {
         EXPECT_TRUE(run.canonical());
         EXPECT_TRUE(run.read_until("\033[r\033[?1049l"))
             << "the scrolling region ends and the user's own screen comes back: " << run.out;
+        // The key is waited for at 10283 and taken at 10284.
+        EXPECT_TRUE(run.read_until("rewritten\r\n")) << run.out;
+        const std::string given_back = "\033[r\033[?1049l";
+        std::string after = run.out.substr(run.out.rfind(given_back) + given_back.size());
+        EXPECT_TRUE(after == "zebstrip: break in 10283 (" + std::string(c.name) +
+                                 "); no message was being rewritten\r\n" ||
+                    after == "zebstrip: break in 10284 (" + std::string(c.name) +
+                                 "); no message was being rewritten\r\n")
+            << after;
     }
 }
 

@@ -1,11 +1,13 @@
 #include "dos/breaks.h"
 
 #include "dos/console.h"
+#include "dos/statement.h"
 #include "terminal_mode.h"
 
 #include <cerrno>
 #include <csignal>
 #include <initializer_list>
+#include <unistd.h>
 
 namespace dos {
 
@@ -13,6 +15,8 @@ namespace {
 
 volatile std::sig_atomic_t holding = 0;
 volatile std::sig_atomic_t pending = 0;
+const char* break_prefix = nullptr;
+const char* break_after = "";
 
 // Signals whose default ends the program and that a user, a shell or a
 // supervisor sends. Faults of the program itself (SIGSEGV, SIGABRT, ...)
@@ -21,6 +25,65 @@ volatile std::sig_atomic_t pending = 0;
 // the program reports and cleans up after.
 constexpr int kBreakSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,  SIGALRM,
                                  SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR,  SIGIO,   SIGSTKFLT};
+
+struct SignalName {
+    int sig;
+    const char* name;
+};
+constexpr SignalName kNames[] = {
+    {SIGHUP, "SIGHUP"},      {SIGINT, "SIGINT"},   {SIGQUIT, "SIGQUIT"}, {SIGTERM, "SIGTERM"},
+    {SIGUSR1, "SIGUSR1"},    {SIGUSR2, "SIGUSR2"}, {SIGALRM, "SIGALRM"}, {SIGVTALRM, "SIGVTALRM"},
+    {SIGPROF, "SIGPROF"},    {SIGXCPU, "SIGXCPU"}, {SIGPWR, "SIGPWR"},   {SIGIO, "SIGIO"},
+    {SIGSTKFLT, "SIGSTKFLT"}};
+
+// A line built in a fixed buffer with nothing but copies, as a signal
+// handler may; what does not fit is left off.
+struct Line {
+    char text[512];
+    std::size_t len = 0;
+    void add(const char* s) noexcept {
+        for (; *s != '\0' && len < sizeof text; ++s)
+            text[len++] = *s;
+    }
+    void add_number(unsigned n) noexcept {
+        char digits[12];
+        std::size_t k = 0;
+        do {
+            digits[k++] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n != 0);
+        while (k > 0 && len < sizeof text)
+            text[len++] = digits[--k];
+    }
+};
+
+void say_break(int sig) noexcept {
+    if (break_prefix == nullptr)
+        return;
+    Line line;
+    line.add(break_prefix);
+    line.add("break in ");
+    line.add_number(current_statement);
+    line.add(" (");
+    const char* name = nullptr;
+    for (const SignalName& n : kNames)
+        if (n.sig == sig)
+            name = n.name;
+    if (name != nullptr) {
+        line.add(name);
+    } else if (sig >= SIGRTMIN && sig <= SIGRTMAX) {
+        line.add("SIGRTMIN+");
+        line.add_number(static_cast<unsigned>(sig - SIGRTMIN));
+    } else {
+        line.add("signal ");
+        line.add_number(static_cast<unsigned>(sig));
+    }
+    line.add(")");
+    line.add(break_after);
+    line.add("\n");
+    ssize_t ignored = write(STDERR_FILENO, line.text, line.len);
+    (void)ignored;
+}
 
 void unblock(int sig) noexcept {
     sigset_t one;
@@ -94,9 +157,15 @@ void end_by_break(int sig) noexcept {
     write_out_console_on_break();
     restore_keyboard();
     give_back_screen();
+    say_break(sig);
     std::signal(sig, SIG_DFL);
     unblock(sig);
     std::raise(sig);
+}
+
+void tell_breaks(const char* prefix, const char* after) {
+    break_after = after;
+    break_prefix = prefix;
 }
 
 void hold_breaks() {
