@@ -260,10 +260,11 @@ const HostDrive::Place& HostDrive::resolve(const std::string& name, NameUse use)
 
 HostDrive::Place HostDrive::resolve_anew(const std::string& name, NameUse use) {
     DosName dn = check_dos_name(name, use, dos_cwd_length());
+    Dir* dir = directory_of(name, dn); // a missing directory fails first
     const std::string& leaf = dn.parts.back();
     if (leaf == "." || leaf == "..")
         throw Failure(use == NameUse::Open ? 75 : 53);
-    return Place{directory_of(name, dn), leaf, dos_upper(leaf)};
+    return Place{dir, leaf, dos_upper(leaf)};
 }
 
 // The directory a checked name is in, looked up once for each spelling of

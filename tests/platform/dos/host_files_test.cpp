@@ -122,6 +122,9 @@ TEST_F(HostFilesTest, FailureNumbers) {
     auto f = files();
     EXPECT_EQ(failure_of([&] { f.open_read("\\zeb\\none.txt"); }), 53);
     EXPECT_EQ(failure_of([&] { f.open_read("\\nodir\\none.txt"); }), 76);
+    // A missing directory counts before a name that is no file's.
+    EXPECT_EQ(failure_of([&] { f.open_read("\\nodir\\."); }), 76);
+    EXPECT_EQ(failure_of([&] { f.open_read("\\zeb\\."); }), 75);
     EXPECT_EQ(failure_of([&] { f.open_read("\\zeb\\plain.txt\\x"); }), 76);
     EXPECT_EQ(failure_of([&] { f.open_write("\\nodir\\new.txt"); }), 76);
     EXPECT_EQ(failure_of([&] { f.open_read("\\zeb"); }), 75);
