@@ -158,13 +158,14 @@ HostFiles HostFiles::from_environment() {
     return HostFiles(root, cwd, through ? Transfer::Unbuffered : Transfer::Gathered);
 }
 
-// A host path for one system call, built in one buffer kept for it.
-const char* HostDrive::path_of(const std::string& dir, const std::string& name) {
-    path_.assign(dir);
-    if (path_.empty() || path_.back() != '/')
-        path_ += '/';
-    path_ += name;
-    return path_.c_str();
+// A host path for one system call, built in a buffer kept for it.
+const char* HostDrive::path_of(const std::string& dir, const std::string& name,
+                               std::string& buffer) {
+    buffer.assign(dir);
+    if (buffer.empty() || buffer.back() != '/')
+        buffer += '/';
+    buffer += name;
+    return buffer.c_str();
 }
 
 // A directory is looked up once and held open for the run, so that a name in
@@ -186,10 +187,21 @@ HostDrive::Dir* HostDrive::dir_record(const std::string& path) {
     return dirs_.emplace(path, std::move(dir)).first->second.get();
 }
 
-HostDrive::At HostDrive::at(const Place& place, const std::string& host_name) {
+HostDrive::At HostDrive::at(const Place& place, const std::string& host_name, std::string& buffer) {
     if (place.dir->fd >= 0)
         return At{place.dir->fd, host_name.c_str()};
-    return At{AT_FDCWD, path_of(place.dir->path, host_name)};
+    return At{AT_FDCWD, path_of(place.dir->path, host_name, buffer)};
+}
+
+// Opens an existing entry of the place; false when the host says there is none.
+bool HostDrive::open_entry(const Place& place, const std::string& host_name, int flags, int* fd) {
+    At a = at(place, host_name);
+    *fd = ::openat(a.dir_fd, a.name, flags | kOpenFlags);
+    if (*fd >= 0)
+        return true;
+    if (errno == ENOENT)
+        return false;
+    fail_errno(errno);
 }
 
 std::size_t HostDrive::dos_cwd_length() const {
@@ -449,15 +461,7 @@ int HostDrive::open_read(const std::string& name) {
     std::string found;
     bool opened = with_existing(
         place,
-        [&](const std::string& host_name) {
-            At a = at(place, host_name);
-            fd = ::openat(a.dir_fd, a.name, O_RDONLY | kOpenFlags);
-            if (fd >= 0)
-                return true;
-            if (errno == ENOENT)
-                return false;
-            fail_errno(errno);
-        },
+        [&](const std::string& host_name) { return open_entry(place, host_name, O_RDONLY, &fd); },
         &found);
     if (!opened)
         throw Failure(53);
@@ -478,13 +482,7 @@ int HostDrive::open_write(const std::string& name) {
     std::string found;
     int fd = -1;
     auto open_existing = [&](const std::string& host_name) {
-        At a = at(place, host_name);
-        fd = ::openat(a.dir_fd, a.name, O_WRONLY | kOpenFlags);
-        if (fd >= 0)
-            return true;
-        if (errno == ENOENT)
-            return false;
-        fail_errno(errno);
+        return open_entry(place, host_name, O_WRONLY, &fd);
     };
     // A name that this run knows to be absent (its scan of the directory does
     // not hold it, or it deleted the file) is created at once. O_EXCL never
@@ -674,21 +672,17 @@ void HostDrive::rename(const std::string& from, const std::string& to) {
     if (lstat_existing(target, &taken, &target_name))
         throw Failure(58);
     target_name = new_spelling(target);
-    // Each name relative to its directory's descriptor, or else whole.
-    const Dir& from_dir = *source.dir;
-    const Dir& to_dir = *target.dir;
-    std::string source_path = from_dir.fd >= 0 ? source_name : join(from_dir.path, source_name);
-    std::string target_path = to_dir.fd >= 0 ? target_name : join(to_dir.path, target_name);
-    int source_dir = from_dir.fd >= 0 ? from_dir.fd : AT_FDCWD;
-    int target_dir = to_dir.fd >= 0 ? to_dir.fd : AT_FDCWD;
+    std::string target_buffer;
+    At old_name = at(source, source_name);
+    At new_name = at(target, target_name, target_buffer);
     note_written(*source.dir);
     note_written(*target.dir);
     // link + unlink: never replaces a file that appeared meanwhile.
-    if (linkat(source_dir, source_path.c_str(), target_dir, target_path.c_str(), 0) != 0)
+    if (linkat(old_name.dir_fd, old_name.name, new_name.dir_fd, new_name.name, 0) != 0)
         throw Failure(errno == EEXIST ? 58 : failure_for_errno(errno));
-    if (unlinkat(source_dir, source_path.c_str(), 0) != 0) {
+    if (unlinkat(old_name.dir_fd, old_name.name, 0) != 0) {
         int err = errno;
-        unlinkat(target_dir, target_path.c_str(), 0);
+        unlinkat(new_name.dir_fd, new_name.name, 0);
         fail_errno(err);
     }
     forget(*source.dir, source_name, nullptr);
@@ -720,7 +714,7 @@ std::string HostDrive::noted_message(const std::string& name) {
             return {};
         char text[256];
         ssize_t n =
-            lgetxattr(path_of(place.dir->path, found), kMessageAttribute, text, sizeof text);
+            lgetxattr(path_of(place.dir->path, found, path_), kMessageAttribute, text, sizeof text);
         return n > 0 ? std::string(text, static_cast<std::size_t>(n)) : std::string();
     } catch (const Failure&) {
         return {};

@@ -96,14 +96,17 @@ class HostDrive {
     std::string new_spelling(const Place& place) const;
     void note_written(Dir& dir);
     std::size_t dos_cwd_length() const;
-    const char* path_of(const std::string& dir, const std::string& name);
+    const char* path_of(const std::string& dir, const std::string& name, std::string& buffer);
     // A name in a place, for the *at system calls: relative to the place's
-    // directory descriptor, or a whole host path where there is none.
+    // directory descriptor, or a whole host path (built in buffer) where
+    // there is none.
     struct At {
         int dir_fd;
         const char* name;
     };
-    At at(const Place& place, const std::string& host_name);
+    At at(const Place& place, const std::string& host_name, std::string& buffer);
+    At at(const Place& place, const std::string& host_name) { return at(place, host_name, path_); }
+    bool open_entry(const Place& place, const std::string& host_name, int flags, int* fd);
 
     HostHandle& slot_of(int handle);
     int start_handle(int fd);
