@@ -24,11 +24,8 @@ bool read_all(zebfuzz::MemoryFiles& files, const std::string& name,
     basic::TextChannels channels(files);
     channels.open_input(1, name);
     try {
-        std::string line;
-        while (!channels.at_end(1)) {
-            channels.read_line(1, line);
-            lines.push_back(line);
-        }
+        while (!channels.at_end(1))
+            lines.emplace_back(channels.read_line(1));
     } catch (const dos::Failure& failure) {
         FUZZ_CHECK(failure.number() == 14);
         return false;

@@ -82,7 +82,7 @@ void main_flow(Program& p) {
         if (p.ch.at_end(kListChannel))
             break;
         p.at(10390);
-        p.ch.read_line(kListChannel, s.current_line);
+        s.current_line = p.ch.read_line(kListChannel);
         p.at(10400);
         if (!is_routing_line(s.current_line))
             continue;

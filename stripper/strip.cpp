@@ -29,7 +29,7 @@ void strip_routing_header(Program& p, const std::string& message_path) {
     // Filter the message into the work file.
     std::string held;
     bool collecting = true;
-    std::string line;
+    std::string_view line; // as the channel shows it, until its next read
 
     p.at(10920);
     if (!s.work_file_looked_at)
@@ -45,7 +45,7 @@ void strip_routing_header(Program& p, const std::string& message_path) {
         if (ch.at_end(kMessageChannel))
             break;
         p.at(10950);
-        ch.read_line(kMessageChannel, line);
+        line = ch.read_line(kMessageChannel);
 
         if (s.first_line_mark != 0) {
             s.first_line_mark = 0;
@@ -101,7 +101,7 @@ void strip_routing_header(Program& p, const std::string& message_path) {
         if (ch.at_end(kWorkChannel))
             break;
         p.at(11160);
-        ch.read_line(kWorkChannel, line);
+        line = ch.read_line(kWorkChannel);
         p.at(11170);
         ch.write_line(kMessageChannel, line);
     }

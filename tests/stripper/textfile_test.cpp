@@ -19,7 +19,7 @@ Lines read_lines(zebtest::TestDrive& drive, const std::string& bytes) {
     ch.open_input(1, "\\IN.TXT");
     Lines lines;
     while (!ch.at_end(1))
-        lines.push_back(ch.read_line(1));
+        lines.emplace_back(ch.read_line(1));
     ch.close(1);
     return lines;
 }
@@ -162,6 +162,41 @@ TEST(TextLines, CopyBackOfLineEndingInLfGainsOneCrLf) {
     Lines again = read_lines(drive, first);
     EXPECT_EQ(again, Lines{"a\nb\n\r\n"});
     EXPECT_EQ(write_lines(drive, again), "a\nb\n\r\n\r\n");
+}
+
+// A line read is shown where it lies: in the buffer, or put together from
+// several. It must stay as it was while other channels are read and written,
+// as the program holds a message's line while it writes it to the work file.
+TEST(TextLines, LineStaysWhileOtherChannelsAreReadAndWritten) {
+    zebtest::TestDrive drive;
+    // Short lines lie in one buffer; the long ones cross buffer edges.
+    Lines first{"one", std::string(700, 'a'), "two", std::string(1500, 'b'), "three"};
+    Lines second{std::string(900, 'c'), std::string(600, 'd'), "uno", std::string(800, 'e'), "dos"};
+    std::string first_bytes, second_bytes;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        first_bytes += first[i] + "\r\n";
+        second_bytes += second[i] + "\r\n";
+    }
+    drive.put("A.TXT", first_bytes);
+    drive.put("B.TXT", second_bytes);
+    dos::HostFiles files(drive.root().string(), drive.root().string());
+    basic::TextChannels ch(files);
+    ch.open_input(1, "\\A.TXT");
+    ch.open_input(2, "\\B.TXT");
+    ch.open_output(3, "\\OUT.TXT");
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        std::string_view a = ch.read_line(1);
+        std::string_view b = ch.read_line(2);
+        ch.write_line(3, b);
+        ch.write_line(3, a);
+        EXPECT_EQ(a, first[i]) << i;
+        EXPECT_EQ(b, second[i]) << i;
+    }
+    ch.close_all();
+    std::string want;
+    for (std::size_t i = 0; i < first.size(); ++i)
+        want += second[i] + "\r\n" + first[i] + "\r\n";
+    EXPECT_EQ(drive.get("OUT.TXT"), want);
 }
 
 TEST(TextLines, ChannelsInUseAndClosedChannels) {

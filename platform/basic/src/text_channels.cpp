@@ -31,7 +31,9 @@ void TextChannels::open(int number, const std::string& name, bool output) {
     if (c.open)
         throw dos::Failure(55);
     int handle = output ? files_.open_write(name) : files_.open_read(name);
+    std::string across = std::move(c.across); // keeps its storage for the next file
     c = Channel{};
+    c.across = std::move(across);
     c.open = true;
     c.output = output;
     c.handle = handle;
@@ -63,15 +65,10 @@ bool TextChannels::refill(Channel& c) {
     return c.pos < c.len;
 }
 
-std::string TextChannels::read_line(int number) {
-    std::string line;
-    read_line(number, line);
-    return line;
-}
-
 // The general case: over buffer edges, with NULs left out and CRs that come
 // right after an LF taken as ordinary characters.
-void TextChannels::read_line_across(Channel& c, std::string& line) {
+std::string_view TextChannels::read_line_across(Channel& c) {
+    std::string& line = c.across;
     line.clear();
     bool after_lf = false; // the last byte taken was an LF
     while (has_byte(c)) {
@@ -96,7 +93,7 @@ void TextChannels::read_line_across(Channel& c, std::string& line) {
         if (!after_lf) {
             if (has_byte(c) && c.buffer[c.pos] == '\n')
                 ++c.pos;
-            return;
+            return line;
         }
         // A CR right after an LF is an ordinary character.
         if (line.size() + 1 > kLongestText)
@@ -104,6 +101,7 @@ void TextChannels::read_line_across(Channel& c, std::string& line) {
         line.push_back('\r');
         after_lf = false;
     }
+    return line;
 }
 
 void TextChannels::write_line_across(Channel& c, std::string_view line) {

@@ -27,12 +27,14 @@ class TextChannels {
     void open_output(int channel, const std::string& name);
     // True when no byte of the file's data remains (may read the next buffer).
     bool at_end(int channel) { return !has_byte(in_use(channel, false)); }
-    std::string read_line(int channel);
-    // The same into line, reusing its storage.
-    void read_line(int channel, std::string& line) {
+    // The next line. What it shows stays as it is until the channel is read
+    // again or closed; a line that lies whole in the buffer is shown there.
+    std::string_view read_line(int channel) {
         Channel& c = in_use(channel, false);
+        std::string_view line;
         if (!take_line_in_buffer(c, line))
-            read_line_across(c, line);
+            line = read_line_across(c);
+        return line;
     }
     void write_line(int channel, std::string_view line) {
         Channel& c = in_use(channel, true);
@@ -67,6 +69,7 @@ class TextChannels {
         std::size_t pos = 0;
         std::size_t len = 0;
         std::array<char, kBufferSize + kScanSlack> buffer{};
+        std::string across; // a line put together from more than one buffer
     };
 
     Channel& channel(int number) {
@@ -90,7 +93,7 @@ class TextChannels {
     // before their CR, and the byte after the CR is in the buffer too: such
     // a line is taken here, where the calls are made. Without a NUL in the
     // buffer only the CR is looked for, by the C library's search.
-    static bool take_line_in_buffer(Channel& c, std::string& line) {
+    static bool take_line_in_buffer(Channel& c, std::string_view& line) {
         if (c.pos >= c.len)
             return false;
         const char* start = c.buffer.data() + c.pos;
@@ -101,14 +104,14 @@ class TextChannels {
         if (stop == nullptr || stop + 1 >= end || *stop != '\r' ||
             (stop != start && stop[-1] == '\n'))
             return false;
-        line.assign(start, static_cast<std::size_t>(stop - start));
+        line = std::string_view(start, static_cast<std::size_t>(stop - start));
         c.pos = static_cast<std::size_t>(stop + 1 - c.buffer.data());
         if (c.buffer[c.pos] == '\n')
             ++c.pos;
         return true;
     }
     // The rest: lines over buffer edges, with NULs or CRs after an LF.
-    [[gnu::noinline]] void read_line_across(Channel& c, std::string& line);
+    [[gnu::noinline]] std::string_view read_line_across(Channel& c);
     [[gnu::noinline]] void write_line_across(Channel& c, std::string_view line);
     void put(Channel& c, std::string_view bytes);
 
