@@ -31,12 +31,14 @@ void TextChannels::open(int number, const std::string& name, bool output) {
     if (c.open)
         throw dos::Failure(55);
     int handle = output ? files_.open_write(name) : files_.open_read(name);
-    std::string across = std::move(c.across); // keeps its storage for the next file
-    c = Channel{};
-    c.across = std::move(across);
+    // The buffer's bytes and the storage for long lines stay for the next file.
     c.open = true;
     c.output = output;
     c.handle = handle;
+    c.data_ended = false;
+    c.holds_nul = false;
+    c.pos = 0;
+    c.len = 0;
 }
 
 void TextChannels::open_input(int number, const std::string& name) {

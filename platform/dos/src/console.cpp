@@ -2,6 +2,7 @@
 
 #include "dos/breaks.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <string>
@@ -171,14 +172,16 @@ void Console::put_item(std::string_view item) {
     int room = kColumns - column_ + 1;
     if (column_ > 1 && static_cast<int>(item.size()) > room)
         new_line();
-    for (char c : item) {
+    while (!item.empty()) {
         if (column_ > kColumns)
             new_line();
+        std::size_t n = std::min(item.size(), static_cast<std::size_t>(kColumns - column_ + 1));
         {
             BufferChange change;
-            pending_ += c;
+            pending_.append(item.data(), n);
         }
-        ++column_;
+        column_ += static_cast<int>(n);
+        item.remove_prefix(n);
     }
     // On the screen an item shows at once, also when no line end follows it.
     flush_when_due();
