@@ -98,12 +98,13 @@ constexpr const char* kMessageAttribute = "user.zebstrip.message";
 // A file created anew in place of one this run deleted (created with its
 // permission bits) gets back the bits that umask took, and its owner and
 // group as far as the host lets us set them; what it refuses stays as
-// created, which leaves the file ours. A file that was ours with the bits
-// of a new file, as the work file always is, needs neither call.
-void give_back_mode_and_owner(int fd, const struct stat& old) {
+// created, which leaves the file ours. A file that was ours, in the group
+// new files get in its directory, with the bits of a new file, as the work
+// file always is, needs neither call.
+void give_back_mode_and_owner(int fd, const struct stat& old, gid_t new_files_group) {
     static const uid_t us = geteuid();
-    static const gid_t our_group = getegid();
-    if ((old.st_uid != us || old.st_gid != our_group) && fchown(fd, old.st_uid, old.st_gid) != 0 &&
+    if ((old.st_uid != us || old.st_gid != new_files_group) &&
+        fchown(fd, old.st_uid, old.st_gid) != 0 &&
         fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
         errno = 0;
     if ((old.st_mode & 0777 & creation_mask()) != 0)
@@ -475,6 +476,18 @@ int HostDrive::open_read(const std::string& name) {
     return handle;
 }
 
+// The group a file created in the directory gets: ours, or the directory's
+// own where it hands its group on (set-group-ID, or a file system mounted to
+// do so). Learnt from the first file created there.
+gid_t HostDrive::new_files_group(Dir& dir, int created_fd) {
+    if (!dir.new_files_group_known) {
+        struct stat st {};
+        dir.new_files_group = fstat(created_fd, &st) == 0 ? st.st_gid : getegid();
+        dir.new_files_group_known = true;
+    }
+    return dir.new_files_group;
+}
+
 int HostDrive::open_write(const std::string& name) {
     before_operation();
     const Place& place = resolve(name, NameUse::Open);
@@ -498,7 +511,7 @@ int HostDrive::open_write(const std::string& name) {
         if (fd < 0 && errno != EEXIST)
             fail_create(errno);
         if (fd >= 0 && old != nullptr && old->removed)
-            give_back_mode_and_owner(fd, old->st);
+            give_back_mode_and_owner(fd, old->st, new_files_group(*place.dir, fd));
         if (fd < 0) {
             existing = open_existing(found);
             if (!existing)

@@ -66,6 +66,8 @@ class HostDrive {
         // Files this run deleted here: upper-cased name -> what they were.
         std::unordered_map<std::string, Gone> deleted;
         unsigned noted_in = 0; // write-out period its file system was last noted in
+        bool new_files_group_known = false;
+        gid_t new_files_group = 0; // the group a file created here gets
     };
     struct Place {
         Dir* dir = nullptr;
@@ -95,6 +97,7 @@ class HostDrive {
     const Gone* gone(const Place& place) const;
     std::string new_spelling(const Place& place) const;
     void note_written(Dir& dir);
+    gid_t new_files_group(Dir& dir, int created_fd);
     std::size_t dos_cwd_length() const;
     const char* path_of(const std::string& dir, const std::string& name, std::string& buffer);
     // A name in a place, for the *at system calls: relative to the place's

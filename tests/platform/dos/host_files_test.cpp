@@ -5,6 +5,7 @@
 #include "support/process.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -310,6 +312,36 @@ TEST_F(HostFilesTest, StartedInARemovedDirectory) {
 
 // As safe in-place editors do: the file created in place of a deleted one has
 // its permission bits back, and its owner and group where we may set them.
+// A set-group-ID directory gives new files its own group: a file of ours in
+// our group, deleted and created anew there, must get our group back.
+TEST_F(HostFilesTest, RecreatedFileKeepsItsGroupInSetGroupIdDirectory) {
+    gid_t other = 7777;
+    if (geteuid() != 0) {
+        std::vector<gid_t> groups(static_cast<std::size_t>(getgroups(0, nullptr)));
+        groups.resize(
+            static_cast<std::size_t>(getgroups(static_cast<int>(groups.size()), groups.data())));
+        auto found =
+            std::find_if(groups.begin(), groups.end(), [](gid_t g) { return g != getegid(); });
+        if (found == groups.end())
+            GTEST_SKIP() << "needs root or a second group";
+        other = *found;
+    }
+    put("zeb/mail/mail5/M_012345.MES", "old");
+    const fs::path dir = root_ / "zeb/mail/mail5";
+    ASSERT_EQ(chown(dir.c_str(), static_cast<uid_t>(-1), other), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 02775), 0);
+    auto f = files();
+    // The first file made there shows the directory's group; the message after it must not.
+    write_all(f, "\\zeb\\mail\\mail5\\NEW.TXT", "n");
+    f.remove("\\zeb\\mail\\mail5\\M_012345.MES");
+    write_all(f, "\\zeb\\mail\\mail5\\M_012345.MES", "new");
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "NEW.TXT").c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, other);
+    ASSERT_EQ(stat((dir / "M_012345.MES").c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, getegid());
+}
+
 TEST_F(HostFilesTest, RecreatedFileKeepsModeAndOwner) {
     const bool root = geteuid() == 0;
     const uid_t owner = root ? 4321 : geteuid();
