@@ -134,14 +134,23 @@ void Console::close() {
         screen_state = 0;
 }
 
-// On the screen output shows at once; redirected output goes out in large pieces.
+// On the screen output shows at once, or for the console on standard output
+// at the next call that may wait; redirected output goes out in large pieces.
 void Console::flush_when_due() {
     if (mode_ == Mode::Terminal) {
         take_screen();
-        flush();
+        if (!on_standard_output_)
+            flush();
     } else if (pending_.size() >= kFlushAt) {
         flush();
     }
+}
+
+void show_console_output() {
+    Console* console = standard_console;
+    if (console != nullptr && console->mode_ == Console::Mode::Terminal &&
+        !console->pending_.empty())
+        console->flush();
 }
 
 void Console::new_line() {

@@ -1,5 +1,6 @@
 #include "host_drive.h"
 
+#include "dos/console.h"
 #include "dos/failure.h"
 #include "dos/statement.h"
 #include "host_errors.h"
@@ -590,6 +591,7 @@ void HostDrive::write_gathered_except(const HostHandle* self) {
 }
 
 void HostDrive::before_operation(const HostHandle* self) {
+    show_console_output();
     if (owing_)
         settle_owed();
     write_gathered_except(self);
@@ -599,8 +601,10 @@ std::size_t HostDrive::read(int handle, char* buffer, std::size_t size) {
     HostHandle& slot = slot_of(handle);
     if (owing_)
         settle_owed();
-    if (slot.reads_physically())
+    if (slot.reads_physically()) {
+        show_console_output();
         write_gathered_except(&slot);
+    }
     return slot.read(buffer, size);
 }
 

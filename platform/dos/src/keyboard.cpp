@@ -1,5 +1,6 @@
 #include "dos/keyboard.h"
 
+#include "dos/console.h"
 #include "dos/failure.h"
 #include "terminal_mode.h"
 
@@ -10,6 +11,7 @@
 namespace dos {
 
 std::string HostKeyboard::poll() {
+    show_console_output();
     if (isatty(0)) {
         enter_raw_keyboard();
         char keys[8];

@@ -13,7 +13,10 @@ namespace dos {
 //
 // On a terminal the console is a screen of its own: its first output takes
 // the terminal's alternate screen, with rows 1 to 24 as the scrolling
-// region, and close() gives the user's own screen back as it was.
+// region, and close() gives the user's own screen back as it was. The
+// console on standard output shows its items on the terminal before the
+// next file or keyboard call (show_console_output), so that what is
+// printed between two such calls goes out in one write.
 class Console {
   public:
     enum class Mode {
@@ -45,6 +48,7 @@ class Console {
 
   private:
     friend void write_out_console_on_break() noexcept;
+    friend void show_console_output();
     struct OnStandardOutput {};
     Console(Mode mode, Sink sink, OnStandardOutput);
 
@@ -60,6 +64,10 @@ class Console {
     int column_ = 1; // 81: the line is full and the next output starts a new one
     bool screen_taken_ = false;
 };
+
+// Writes out what the console on standard output holds for its terminal.
+// The file and keyboard calls make it first, as any of them may wait.
+void show_console_output();
 
 // For the break and stop paths, when the console on standard output holds
 // the terminal's alternate screen: give_back_screen() ends the scrolling
