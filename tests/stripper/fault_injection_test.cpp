@@ -510,6 +510,38 @@ TEST(FaultInjection, WorkFileAndKeptTextsAreTheOwnersAlone) {
     umask(mask);
 }
 
+// An empty work file of ours with wider bits, as an older version could
+// leave it, is used as the work file but never holds a message's text with
+// those bits, nor hands them on to the work files made after it.
+TEST(FaultInjection, AnEmptyWorkFileLeftWithWiderBitsIsMadeTheOwnersAlone) {
+    for (mode_t left : {0644, 0666, 0640}) {
+        SCOPED_TRACE(left);
+        const mode_t mask = umask(0);
+        Fixture fx;
+        TestDrive d;
+        fx.fill(d);
+        d.put("zeb/zebstrip.$$$", "");
+        chmod((d.root() / "zeb/zebstrip.$$$").c_str(), left);
+        chmod((d.root() / kPath1).c_str(), 0600);
+        chmod((d.root() / kPath2).c_str(), 0644);
+        dos::HostFiles host(d.root().string(), d.root().string());
+        std::vector<mode_t> in_window; // the work file's bits as each message is written back
+        FailingFiles files(host, [&](const Op& op) {
+            if (op.kind == "open_write" && op.name != kWork && op.name != kList)
+                in_window.push_back(mode_of(d, "zeb/zebstrip.$$$"));
+            return 0;
+        });
+        auto r = zebtest::run_in_process(d, kTail, &files);
+        umask(mask);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(in_window, (std::vector<mode_t>{0600, 0600}));
+        EXPECT_EQ(d.get(kPath1), fx.want1);
+        EXPECT_EQ(d.get(kPath2), fx.want2);
+        EXPECT_EQ(mode_of(d, kPath1), 0600U);
+        EXPECT_EQ(mode_of(d, kPath2), 0644U) << "a message gets its own bits back";
+    }
+}
+
 TEST(FaultInjection, BreakDuringCopyBackWaitsThenEndsThroughCleanUp) {
     dos::install_break_handling();
     Fixture fx;

@@ -367,6 +367,8 @@ void HostDrive::forget(Dir& dir, const std::string& host_name, const struct stat
             known = dir.deleted.insert(std::move(spare_gone_)).position;
         }
     }
+    if (dir.made_last == known->first)
+        dir.made_last.clear();
     Gone& gone = known->second;
     gone.host_name = host_name;
     gone.removed = removed != nullptr;
@@ -513,6 +515,8 @@ int HostDrive::open_write(const std::string& name) {
             fail_create(errno);
         if (fd >= 0 && old != nullptr && old->removed)
             give_back_mode_and_owner(fd, old->st, new_files_group(*place.dir, fd));
+        if (fd >= 0)
+            place.dir->made_last = place.upper;
         if (fd < 0) {
             existing = open_existing(found);
             if (!existing)
@@ -523,9 +527,13 @@ int HostDrive::open_write(const std::string& name) {
         // Emptied only once it is known to be a regular file that we may replace.
         struct stat st {};
         checked_regular(fd, &st);
+        // A file this run did not make holds bits and an owner nobody chose
+        // for what we write now: an empty work file an older version left
+        // 0644 would hand its bits on to every work file after it.
+        const bool made_by_run = place.upper == place.dir->made_last;
         try {
             check_may_replace(st);
-            if (st.st_uid != geteuid()) {
+            if (!made_by_run && st.st_uid != geteuid()) {
                 // Another account's file is not written in place, where its
                 // owner could read what we write: a new file of ours takes
                 // its name.
@@ -538,11 +546,17 @@ int HostDrive::open_write(const std::string& name) {
                               kNewFileMode);
                 if (fd < 0)
                     throw Failure(errno == EEXIST ? 70 : failure_for_errno(errno));
+                place.dir->made_last = place.upper;
             } else if (ftruncate(fd, 0) != 0) {
                 fail_errno(errno);
             } else {
                 // Emptied, it holds no message's text any more.
                 fremovexattr(fd, kMessageAttribute);
+                // Ours but not made by this run: made its owner's alone, as a
+                // new file is.
+                if (!made_by_run && (st.st_mode & 07777) != kNewFileMode &&
+                    fchmod(fd, kNewFileMode) != 0)
+                    fail_errno(errno);
             }
         } catch (const Failure&) {
             if (fd >= 0)

@@ -66,6 +66,10 @@ class HostDrive {
         // Files this run deleted here: upper-cased name -> what they were.
         std::unordered_map<std::string, Gone> deleted;
         unsigned noted_in = 0; // write-out period its file system was last noted in
+        // Upper-cased name of the file this run created here last, while it is
+        // there: emptied again (a message written back by the clean-up), it
+        // keeps the owner and bits the run gave it.
+        std::string made_last;
         bool new_files_group_known = false;
         gid_t new_files_group = 0; // the group a file created here gets
     };

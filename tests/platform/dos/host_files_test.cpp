@@ -358,11 +358,15 @@ TEST_F(HostFilesTest, RecreatedFileKeepsModeAndOwner) {
         auto f = files();
         f.remove("\\zeb\\mail\\mail5\\M_012345.MES");
         write_all(f, "\\zeb\\mail\\mail5\\M_012345.MES", "new");
+        // Written once more, as the clean-up writes a message back whose
+        // rewrite failed half-way: it stays what it was given.
+        write_all(f, "\\zeb\\mail\\mail5\\M_012345.MES", "again");
         struct stat st {};
         ASSERT_EQ(stat(host.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, mode);
         EXPECT_EQ(st.st_uid, owner);
         EXPECT_EQ(st.st_gid, group);
+        EXPECT_EQ(get("zeb/mail/mail5/M_012345.MES"), "again");
     }
     auto f = files();
     write_all(f, "\\zeb\\NEWFILE.TXT", "n");
@@ -373,8 +377,8 @@ TEST_F(HostFilesTest, RecreatedFileKeepsModeAndOwner) {
 }
 
 // Whatever umask leaves, a new file is readable and writable by its owner
-// only; an existing file is emptied in place, keeping its bits, when it is
-// ours, and replaced by a new file of ours when it is another account's.
+// only; an existing file is emptied in place when it is ours, and made ours
+// alone, and replaced by a new file of ours when it is another account's.
 TEST_F(HostFilesTest, NewFilesAreTheOwnersAloneAndAStrangersFileIsReplaced) {
     const mode_t mask = umask(0);
     auto f = files();
@@ -390,8 +394,13 @@ TEST_F(HostFilesTest, NewFilesAreTheOwnersAloneAndAStrangersFileIsReplaced) {
     write_all(f, "\\zeb\\OURS.TXT", "new");
     ASSERT_EQ(stat((root_ / "zeb/OURS.TXT").c_str(), &st), 0);
     EXPECT_EQ(st.st_ino, ours) << "our own file is emptied in place";
-    EXPECT_EQ(st.st_mode & 07777, 0644U);
+    EXPECT_EQ(st.st_mode & 07777, 0600U);
     EXPECT_EQ(get("zeb/OURS.TXT"), "new");
+    // Deleted and made anew it hands on what it has now, not its old 0644.
+    f.remove("\\zeb\\OURS.TXT");
+    write_all(f, "\\zeb\\OURS.TXT", "private text");
+    ASSERT_EQ(stat((root_ / "zeb/OURS.TXT").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600U);
     umask(mask);
 
     if (geteuid() != 0)
