@@ -206,9 +206,12 @@ TEST(TermWaysOut, SuspendPutsTheTerminalBackAndResumeSetsItUpAgain) {
 
     session.Keys("C-z");
     EXPECT_TRUE(session.WaitForQuery("#{alternate_on} #{mouse_any_flag}", "0 0"));
+    // A stopped program hears of no resize: the new size is found on fg.
+    session.Resize(90, 30);
     session.Literal("fg");
     session.Keys("Enter");
-    ASSERT_TRUE(session.WaitForText("ultimo: nada")) << session.Screen();
+    ASSERT_TRUE(session.WaitForFileText(dir + "/events.log", "resize 90 30")) << session.Screen();
+    ASSERT_TRUE(session.WaitForText("ultimo: resize 90 30")) << session.Screen();
     // Keys and dragging work as before the stop.
     session.Keys("Down");
     ASSERT_TRUE(session.WaitForText("ultimo: Down")) << session.Screen();
@@ -219,8 +222,45 @@ TEST(TermWaysOut, SuspendPutsTheTerminalBackAndResumeSetsItUpAgain) {
     ASSERT_TRUE(session.WaitForText("ultimo: up 6 4")) << session.Screen();
     session.Keys("q");
     EXPECT_TRUE(session.WaitForQuery("#{alternate_on} #{mouse_any_flag}", "0 0"));
-    EXPECT_EQ(LogLines(dir),
-              (std::vector<std::string>{"Down", "down 3 4", "move 6 4", "up 6 4", "Char 71"}));
+    EXPECT_EQ(LogLines(dir), (std::vector<std::string>{"resize 90 30", "Down", "down 3 4",
+                                                       "move 6 4", "up 6 4", "Char 71"}));
+}
+
+// Where there is no alternate screen to leave, Ctrl+Z clears the screen as
+// the end does: the shell's job line and prompt stand on a clean screen, not
+// over the program's rows; fg draws the program's whole screen again.
+TEST(TermWaysOut, SuspendWithoutAnAlternateScreenLeavesTheShellACleanScreen) {
+    SKIP_WITHOUT_TMUX();
+    for (const char* term : {"vt100", "vt220", "linux"}) {
+        SCOPED_TRACE(term);
+        TmuxSession session(80, 25);
+        std::string dir = MakeTempDir();
+        session.StartShell(dir, {"LANG=C.UTF-8", "PS1=$ "});
+        session.Literal(std::string("TERM=") + term + " " + ShellQuote(TERM_ECHO_PATH) + " " +
+                        ShellQuote(dir + "/events.log"));
+        session.Keys("Enter");
+        ASSERT_TRUE(session.WaitForText("ultimo: nada")) << session.Screen();
+        session.Keys("Down");
+        ASSERT_TRUE(session.WaitForText("ultimo: Down")) << session.Screen();
+
+        session.Keys("C-z");
+        ASSERT_TRUE(session.WaitForText("Stopped")) << session.Screen();
+        // At the top, after the blank line the shell puts before it.
+        std::vector<std::string> lines = session.ScreenLines();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_NE((lines[0] + lines[1]).find("Stopped"), std::string::npos) << session.Screen();
+        for (const char* drawn : {"Eco de teclas", "ultimo:", "fila elegida", "Boton"})
+            EXPECT_EQ(session.Screen().find(drawn), std::string::npos) << session.Screen();
+
+        session.Literal("fg");
+        session.Keys("Enter");
+        ASSERT_TRUE(session.WaitForText("ultimo: Down")) << session.Screen();
+        EXPECT_NE(session.Screen().find("Eco de teclas"), std::string::npos) << session.Screen();
+        EXPECT_EQ(session.Screen().find("Stopped"), std::string::npos) << session.Screen();
+        session.Keys("q");
+        ASSERT_TRUE(session.WaitForTextGone("ultimo: Down")) << session.Screen();
+        EXPECT_EQ(LogLines(dir), (std::vector<std::string>{"Down", "Char 71"}));
+    }
 }
 
 // Where the terminal has no screen of its own to give back (no rmcup), the

@@ -164,7 +164,7 @@ class TerminalBackend : public Backend {
             if (stopped_ || input_gone_)
                 return InputEvent{}; // End
             AskForMouse();
-            if (TakeResize()) {
+            if (TakeResize() || Resumed()) {
                 pending_.push_back(Resized());
                 continue;
             }
@@ -334,11 +334,21 @@ class TerminalBackend : public Backend {
         }
     }
 
-    // Asks for mouse reports once curses has set the terminal up, and again
-    // after a suspend, when the shell had the terminal.
+    // After a suspend, when the shell had the terminal: the mouse reports are
+    // asked for again; true when the terminal was given another size
+    // meanwhile (no SIGWINCH reaches a stopped program).
+    bool Resumed() {
+        if (!TakeContinued())
+            return false;
+        mouse_asked_ = false;
+        AskForMouse();
+        winsize size{};
+        return ioctl(out_fd_, TIOCGWINSZ, &size) == 0 &&
+               (size.ws_col != term_width_ || size.ws_row != term_height_);
+    }
+
+    // Asks for mouse reports once curses has set the terminal up.
     void AskForMouse() {
-        if (TakeContinued())
-            mouse_asked_ = false;
         if (mouse_ == MouseForm::None || mouse_asked_ || stopped_)
             return;
         std::string on = kMouseClassicOn;

@@ -1,5 +1,6 @@
 #include "terminal_restore.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
@@ -58,20 +59,42 @@ void Continued(int) {
     g_continued = 1;
 }
 
-// Curses's own stop handler puts its modes away and back; the mouse reports
-// are ours, so they go off first (and come back through TakeContinued).
-struct sigaction g_curses_stop {};
-
+// Ctrl+Z: the terminal goes back to the shell as at the end (mouse reports
+// off, curses's modes put away, and a terminal without an alternate screen
+// cleared, so that the shell's job line and prompt stand on a clean screen),
+// the program stops, and on fg curses takes the terminal again and draws the
+// whole screen; the mouse reports come back through TakeContinued.
 void Stopping(int sig) {
+    int saved_errno = errno;
     ssize_t written = write(g_out_fd, kMouseOff, sizeof kMouseOff - 1);
     (void)written;
-    if (g_curses_stop.sa_handler != SIG_DFL && g_curses_stop.sa_handler != SIG_IGN) {
-        g_curses_stop.sa_handler(sig);
-        return;
+    bool in_curses = g_active && !isendwin();
+    if (in_curses) {
+        endwin();
+        if (g_clear_length > 0) {
+            written = write(g_out_fd, g_clear, g_clear_length);
+            (void)written;
+        }
     }
-    std::signal(sig, SIG_DFL);
+    // Stop by the default action, with the signal let through while it acts.
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction ours {};
+    sigaction(sig, &stop, &ours);
+    sigset_t just_this;
+    sigemptyset(&just_this);
+    sigaddset(&just_this, sig);
+    sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
     raise(sig);
-    std::signal(sig, Stopping);
+    // Continued.
+    sigprocmask(SIG_BLOCK, &just_this, nullptr);
+    sigaction(sig, &ours, nullptr);
+    if (in_curses) {
+        def_shell_mode(); // what the user set in the shell meanwhile is kept for the end
+        doupdate();       // curses's modes again, and every cell redrawn
+    }
+    errno = saved_errno;
 }
 
 void CrashSignal(int sig) {
@@ -107,14 +130,7 @@ void ArmTerminalRestore(int out_fd, bool install_signal_handlers) {
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         Install(sig, CrashSignal, SA_RESETHAND | SA_NODEFER);
     Install(SIGCONT, Continued, SA_RESTART);
-    struct sigaction stopping {};
-    stopping.sa_handler = Stopping;
-    sigemptyset(&stopping.sa_mask);
-    stopping.sa_flags = SA_RESTART;
-    struct sigaction previous {};
-    sigaction(SIGTSTP, &stopping, &previous);
-    if (previous.sa_handler != Stopping)
-        g_curses_stop = previous;
+    Install(SIGTSTP, Stopping, SA_RESTART); // in place of curses's own
 }
 
 bool TakeContinued() {
