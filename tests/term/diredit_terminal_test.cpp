@@ -232,32 +232,41 @@ std::string Joined(const std::vector<std::string>& lines) {
     return all;
 }
 
-// The exit dialog's double frame, its buttons and the scroll bar as each kind
-// of terminal draws them: line characters in UTF-8, the terminal's own line
-// set (shifted in with SO, as capture-pane shows it) in the C locale, and
-// ASCII where the terminal has no line set.
+// The system menu's separator, the exit dialog's double frame, its buttons
+// and the scroll bar as each kind of terminal draws them: line characters in
+// UTF-8, the terminal's own line set (shifted in with SO, as capture-pane
+// shows it) in the C locale, and ASCII where the terminal has no line set.
 TEST(TermDiredit, FramesButtonsAndScrollBarAsTheTerminalCanDrawThem) {
     SKIP_WITHOUT_TMUX();
+    auto line = [](const std::string& left, const std::string& across, const std::string& right) {
+        std::string drawn = left;
+        for (int i = 0; i < 24; ++i)
+            drawn += across;
+        return drawn + right;
+    };
     const struct {
         const char* lang;
         const char* term;
+        std::string separator;               // the row below Maximize, joined to the frame
         std::vector<std::string> shown;      // on the screen's text
         std::vector<std::string> attributed; // on the screen with its attributes
     } cases[] = {
         {"C.UTF-8",
          "xterm-256color",
+         line("\xE2\x94\x9C", "\xE2\x94\x80", "\xE2\x94\xA4"),
          {"\xE2\x95\x94[-]", "\xE2\x95\x9A\xE2\x95\x90\xE2\x95\x90", "\xE2\x95\x91",
           "\xE2\x96\x91\n", "\xE2\x96\xB2\n", "\xE2\x96\xBC\n", "[\xC2\xA1 NO GRABAR !]",
           "[ Cancelar ]"},
          {}},
         {"C",
          "xterm-256color",
+         line("t", "q", "u"),
          {"[! NO GRABAR !]"},
          {"\x0el", "\x0ek",
           "\x0e"
           "a",
           "\x0emqq"}},
-        {"C", "xterm-r5", {"+[-]", "+---", "|", ".\n", "[! NO GRABAR !]"}, {}},
+        {"C", "xterm-r5", line("+", "-", "+"), {"+[-]", "+---", "|", ".\n", "[! NO GRABAR !]"}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.lang) + " " + c.term);
@@ -268,6 +277,14 @@ TEST(TermDiredit, FramesButtonsAndScrollBarAsTheTerminalCanDrawThem) {
                        std::string("TERM=") + c.term},
                       {DIREDIT_PATH});
         ASSERT_NO_FATAL_FAILURE(PastTheCountBox(session));
+        session.Keys("M-Space");
+        ASSERT_TRUE(session.WaitForText("Switch To...")) << session.Screen();
+        int maximize = LineOf(session, "Maximize");
+        ASSERT_GT(maximize, 0) << session.Screen();
+        EXPECT_EQ(session.ScreenLines().at(maximize + 1).rfind(c.separator, 0), 0u)
+            << session.Screen();
+        session.Keys("Escape");
+        ASSERT_TRUE(session.WaitForTextGone("Switch To...")) << session.Screen();
         session.Keys("M-s");
         ASSERT_TRUE(session.WaitForText(kExitCaption)) << session.Screen();
         for (const std::string& text : c.shown)

@@ -43,6 +43,10 @@ enum class CellShape : std::uint8_t {
     FrameBottomRight,
     FrameHorizontal,
     FrameVertical,
+    // Where a line inside a one-line frame meets its left or right edge (a
+    // drop-down menu's separator).
+    FrameTeeLeft,
+    FrameTeeRight,
     // A modal dialog's or message box's thick frame: a double line.
     ModalTopLeft,
     ModalTopRight,

@@ -19,6 +19,10 @@ char32_t UnicodeGlyph(CellShape shape) {
         return U'\u2500';
     case CellShape::FrameVertical:
         return U'\u2502';
+    case CellShape::FrameTeeLeft:
+        return U'\u251C';
+    case CellShape::FrameTeeRight:
+        return U'\u2524';
     case CellShape::ModalTopLeft:
         return U'\u2554';
     case CellShape::ModalTopRight:
@@ -69,6 +73,10 @@ unsigned long AlternateGlyph(CellShape shape) {
     case CellShape::FrameVertical:
     case CellShape::ModalVertical:
         return ACS_VLINE;
+    case CellShape::FrameTeeLeft:
+        return ACS_LTEE;
+    case CellShape::FrameTeeRight:
+        return ACS_RTEE;
     case CellShape::ScrollTrack:
         return ACS_CKBOARD;
     case CellShape::ScrollThumb:

@@ -187,8 +187,11 @@ void PaintSystemMenu(Canvas& screen) {
         const SystemMenuItem& item = menu.items[i];
         int row = r.row + 1 + i;
         if (!item.text) {
+            // A line across the inside that joins the frame on both sides.
+            screen.put(r.col, row, '+', CellRole::Frame, CellShape::FrameTeeLeft);
             for (int col = r.col + 1; col < right; ++col)
                 screen.put(col, row, '-', CellRole::Frame, CellShape::FrameHorizontal);
+            screen.put(right, row, '+', CellRole::Frame, CellShape::FrameTeeRight);
             continue;
         }
         CellRole role = i == menu.selected ? CellRole::MenuSelected

@@ -78,6 +78,13 @@ TEST_F(SystemMenuTest, AClickOrAltSpaceDropsTheMenuWithWhatDoesNotApplyGreyed) {
         EXPECT_EQ(Row(menu, 2).substr(0, 26), "| Restore                |");
         EXPECT_EQ(Row(menu, 8).substr(0, 26), "| Close           Alt+F4 |");
         EXPECT_EQ(Row(menu, 10).substr(0, 26), "| Switch To...  Ctrl+Esc |");
+        // The separators are lines across the inside, joined to the frame.
+        for (int row : {7, 9}) {
+            EXPECT_EQ(Row(menu, row).substr(0, 26), "+------------------------+") << "row " << row;
+            EXPECT_EQ(menu.at(0, row).shape, win16::CellShape::FrameTeeLeft) << "row " << row;
+            EXPECT_EQ(menu.at(12, row).shape, win16::CellShape::FrameHorizontal) << "row " << row;
+            EXPECT_EQ(menu.at(25, row).shape, win16::CellShape::FrameTeeRight) << "row " << row;
+        }
         // A maximized window is neither moved, sized nor maximized again.
         struct {
             int row;
