@@ -130,6 +130,8 @@ void keep_earlier_work_file(Program& p) {
             p.con.print(": check that message");
             p.out.earlier_work_file_of = message;
         }
+        if (p.out.on_earlier_work_file_kept)
+            p.out.on_earlier_work_file_kept(p.out);
         return;
     }
     throw dos::Failure(failure);

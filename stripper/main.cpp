@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
     dos::HostKeyboard keyboard;
     dos::HostFiles files = dos::HostFiles::from_environment();
     zeb::RunOutcome outcome;
+    // The run's screen is on standard output when that is a terminal.
+    zeb::host::tell_earlier_work_file_when_kept(outcome, isatty(1) != 0 && isatty(2) != 0);
     int status = zeb::run_zebstrip(tail, console, keyboard, files, outcome);
     console.close();
     // A sysop at a terminal also hears how a run went; a script only of trouble.

@@ -1,6 +1,7 @@
 #ifndef ZEBSTRIP_OUTCOME_H
 #define ZEBSTRIP_OUTCOME_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ struct RunOutcome {
     // The message that text is the new text of, when the work file says so:
     // that message may be cut or missing.
     std::string earlier_work_file_of;
+    // Called once that text is kept, so that the host can say so before the
+    // run goes on: a run killed or broken off later has said it all the same.
+    std::function<void(RunOutcome&)> on_earlier_work_file_kept;
+    // Said already; the report at the end leaves it out.
+    bool earlier_work_file_told = false;
 
     bool failed_at(unsigned statement) const;
 };

@@ -4,6 +4,8 @@
 
 #include "dos/breaks.h"
 
+#include <cstdio>
+
 namespace zeb::host {
 
 namespace {
@@ -66,10 +68,7 @@ std::string summary_line(const RunOutcome& outcome) {
            (outcome.list_file_deleted ? " deleted" : " not deleted");
 }
 
-} // namespace
-
-std::vector<std::string> report_lines(const RunOutcome& outcome, bool summary) {
-    std::vector<std::string> lines;
+void add_earlier_work_file_lines(std::vector<std::string>& lines, const RunOutcome& outcome) {
     const std::string& kept = outcome.earlier_work_file_kept_in;
     const std::string& of = outcome.earlier_work_file_of;
     if (!kept.empty() && of.empty())
@@ -81,6 +80,14 @@ std::vector<std::string> report_lines(const RunOutcome& outcome, bool summary) {
         lines.push_back(kPrefix + of + " may be cut or missing: compare it with " + kept +
                         " and copy " + kept + " back to it if it is");
     }
+}
+
+} // namespace
+
+std::vector<std::string> report_lines(const RunOutcome& outcome, bool summary) {
+    std::vector<std::string> lines;
+    if (!outcome.earlier_work_file_told)
+        add_earlier_work_file_lines(lines, outcome);
     for (const FailureRecord& f : outcome.failures)
         if (worth_telling(f, outcome))
             lines.push_back(failure_line(f));
@@ -100,6 +107,27 @@ void tell_breaks_on_standard_error() {
     // while the clean-up puts a text back: one that ends the run comes
     // before or after.
     dos::tell_breaks(kPrefix.c_str(), "; no message was being rewritten");
+}
+
+void tell_earlier_work_file_when_kept(RunOutcome& outcome, bool stderr_shares_the_screen) {
+    outcome.on_earlier_work_file_kept = [stderr_shares_the_screen](RunOutcome& o) {
+        std::vector<std::string> lines;
+        add_earlier_work_file_lines(lines, o);
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\n";
+        if (!stderr_shares_the_screen) {
+            std::fputs(text.c_str(), stderr);
+            std::fflush(stderr);
+            o.earlier_work_file_told = true;
+            return;
+        }
+        // Kept for the signal handler until the program ends.
+        static std::string for_a_break;
+        dos::tell_breaks_first(nullptr);
+        for_a_break = std::move(text);
+        dos::tell_breaks_first(for_a_break.c_str());
+    };
 }
 
 } // namespace zeb::host

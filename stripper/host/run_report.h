@@ -23,6 +23,13 @@ std::vector<std::string> report_lines(const RunOutcome& outcome, bool summary);
 // rewritten".
 void tell_breaks_on_standard_error();
 
+// A work file of an earlier run that this run keeps is told when it is kept:
+// on standard error at once where that is not the terminal the run's screen
+// is on, else by a break that ends the run, else in the report at the end.
+// So a run killed or broken off after keeping it has still said which
+// message may be cut, and where its text is.
+void tell_earlier_work_file_when_kept(RunOutcome& outcome, bool stderr_shares_the_screen);
+
 } // namespace zeb::host
 
 #endif

@@ -4,8 +4,10 @@
 #include "dos/statement.h"
 #include "terminal_mode.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <initializer_list>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@ volatile std::sig_atomic_t holding = 0;
 volatile std::sig_atomic_t pending = 0;
 const char* break_prefix = nullptr;
 const char* break_after = "";
+std::atomic<const char*> break_first{nullptr};
 
 // Signals whose default ends the program and that a user, a shell or a
 // supervisor sends. Faults of the program itself (SIGSEGV, SIGABRT, ...)
@@ -58,6 +61,10 @@ struct Line {
 };
 
 void say_break(int sig) noexcept {
+    if (const char* first = break_first.load(); first != nullptr) {
+        ssize_t ignored = write(STDERR_FILENO, first, std::strlen(first));
+        (void)ignored;
+    }
     if (break_prefix == nullptr)
         return;
     Line line;
@@ -166,6 +173,10 @@ void end_by_break(int sig) noexcept {
 void tell_breaks(const char* prefix, const char* after) {
     break_after = after;
     break_prefix = prefix;
+}
+
+void tell_breaks_first(const char* lines) {
+    break_first.store(lines);
 }
 
 void hold_breaks() {

@@ -27,6 +27,11 @@ void end_by_break(int sig) noexcept;
 // long as the program; without them nothing is said.
 void tell_breaks(const char* prefix, const char* after);
 
+// Lines a break that ends the program says before that one: what the user
+// must hear however the run ends, which the program would otherwise say at
+// its end. The text must last until it is replaced; nullptr says nothing.
+void tell_breaks_first(const char* lines);
+
 } // namespace dos
 
 #endif
