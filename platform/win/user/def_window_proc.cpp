@@ -48,7 +48,6 @@ bool NeedsNoDefaultWork(WORD message) {
     case WM_GETDLGCODE:
     case WM_KEYUP:
     case WM_SYSKEYUP:
-    case WM_CHAR:
     case WM_INITDIALOG:
     case WM_COMMAND:
     case WM_HSCROLL:
@@ -142,6 +141,13 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam
             if (HWND list = FirstListBoxChild(*w))
                 return SendMessage(list, wMsg, wParam, lParam);
         }
+        return 0;
+
+    case WM_CHAR:
+        // Typed characters go the same way, to a list box that wants them.
+        if (!w->parent)
+            if (HWND list = FirstListBoxChild(*w); list && (DialogCodeOf(list) & DLGC_WANTCHARS))
+                return SendMessage(list, wMsg, wParam, lParam);
         return 0;
 
     case WM_NCLBUTTONDOWN:

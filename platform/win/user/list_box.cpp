@@ -55,6 +55,12 @@ void Select(HWND hwnd, Window& w, int row) {
         SendMessage(w.parent, WM_COMMAND, w.id, MAKELONG(hwnd, LBN_SELCHANGE));
 }
 
+// The same character, a letter A-Z in either case.
+bool SameLetter(char a, char b) {
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    return upper(a) == upper(b);
+}
+
 const char* TextOf(LPARAM lParam) {
     return static_cast<const char*>(FarPointer(lParam));
 }
@@ -178,6 +184,18 @@ LONG FAR PASCAL ListBoxProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
         default:
             return DefWindowProc(hWnd, wMsg, wParam, lParam);
         }
+    case WM_CHAR:
+        // A typed character selects the next row that begins with it, after
+        // the selected one and round to the top, without regard to case.
+        if (wParam >= ' ')
+            for (int step = 1; step <= count; ++step) {
+                int row = (list.selection + step + count) % count;
+                if (SameLetter(list.rows[row][0], static_cast<char>(wParam))) {
+                    Select(hWnd, *w, row);
+                    break;
+                }
+            }
+        return 0;
     case WM_LBUTTONDOWN: {
         SetFocus(hWnd);
         if (!(w = LookupWindow(hWnd)))

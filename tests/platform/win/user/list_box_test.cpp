@@ -83,6 +83,35 @@ TEST_F(ListBoxTest, KeysAndClicksSelectRows) {
     }
 }
 
+// A typed character selects the next row that begins with it, round to the
+// top, as the main window's list does for "BORRADA" and "FICHA NO
+// CONSISTENTE" rows; the window's own keys reach it before it has the focus.
+TEST_F(ListBoxTest, ATypedCharacterSelectsTheNextRowBeginningWithIt) {
+    struct Case {
+        const char* script;
+        int selection;
+    } cases[] = {
+        {"f\n", 1},             // from no selection, the first such row
+        {"F\n", 1},             // either case
+        {"f\nf\n", 3},          // the next one after the selected row
+        {"f\nf\nf\n", 1},       // round to the top
+        {"End\nb\n", 0},        // from the last row round to the first
+        {"Down\n1\n", 2},       // digits too
+        {"Down\nx\n", 0},       // no row begins with it: the selection stays
+        {"click 10 4\nf\n", 3}, // the list box itself, once it has the focus
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Restart();
+        MakeList(0);
+        for (const char* row : {"BORRADA", "FICHA NO CONSISTENTE", "10014 [B$]", "ficha", "20"})
+            Add(row);
+        Script(c.script);
+        EXPECT_THROW(RunLoop(), win16::InputEnded);
+        EXPECT_EQ(Selection(), c.selection);
+    }
+}
+
 TEST_F(ListBoxTest, RedrawOffHoldsTheOldRowsUntilTurnedOn) {
     MakeList(0);
     Add("vieja uno");
