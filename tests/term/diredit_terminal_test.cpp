@@ -381,6 +381,46 @@ TEST(TermDiredit, SmallTerminalShowsTheExitDialogWhole) {
     ExpectTerminalRestored(session);
 }
 
+// Made smaller while they are up, the icon and a dialog move into the part
+// that shows, as they are placed on a terminal that was small from the start:
+// the icon's caption stands on the screen, the dialog's right edge too, and
+// its buttons answer clicks where they are now drawn.
+TEST(TermDiredit, ATerminalMadeSmallerKeepsTheIconAndTheDialogInView) {
+    SKIP_WITHOUT_TMUX();
+    TmuxSession session(80, 25);
+    std::string dir = MakeDirmesDir(30);
+    StartDiredit(session, dir);
+    ASSERT_NO_FATAL_FAILURE(PastTheCountBox(session));
+    session.Keys("M-Space");
+    ASSERT_TRUE(session.WaitForText("Switch To...")) << session.Screen();
+    session.Keys("n");
+    ASSERT_TRUE(session.WaitForTextGone(Row(0))) << session.Screen();
+    session.Resize(60, 20);
+    ASSERT_TRUE(session.WaitForText(" 60x20 < 80x24")) << session.Screen();
+    int label = LineOf(session, "Editor DIRMES.SYS");
+    EXPECT_GE(label, 15) << session.Screen();
+    EXPECT_LT(label, 20) << session.Screen();
+    session.Keys("Enter");
+    ASSERT_TRUE(session.WaitForText(Row(0))) << session.Screen();
+
+    session.Resize(80, 25);
+    ASSERT_TRUE(session.WaitForTextGone(" < 80x24")) << session.Screen();
+    session.Keys("M-s");
+    ASSERT_TRUE(session.WaitForText(kExitCaption)) << session.Screen();
+    session.Resize(60, 20);
+    ASSERT_TRUE(session.WaitForText(" 60x20 < 80x24")) << session.Screen();
+    std::vector<std::string> lines = session.ScreenLines();
+    int top = LineOf(session, kExitCaption);
+    ASSERT_GE(top, 0) << session.Screen();
+    int left = ColumnOf(lines[top], "[-]") - 1;
+    EXPECT_LE(left + 46, 60) << session.Screen();
+    EXPECT_EQ(ColumnOf(lines[top], "\xE2\x95\x97"), left + 45) << session.Screen(); // its corner
+    int buttons = LineOf(session, "[ Cancelar ]");
+    ASSERT_GT(buttons, top) << session.Screen();
+    session.Click(ColumnOf(lines[buttons], "[ Cancelar ]") + 2, buttons);
+    ExpectEndedWritingNothing(session, dir);
+}
+
 TEST(TermDiredit, UnknownOrDumbTerminalEndsWithStatusTwoAndAReason) {
     const struct {
         const char* term;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "screen/backend.h"
 #include "user/builtin_classes.h"
 #include "user/user_state.h"
 
@@ -20,18 +19,11 @@ CellRect CentredOver(HWND owner, int width, int height) {
         over = o->rect;
     width = std::min(width, screen_w);
     height = std::min(height, screen_h);
-    int col = over.col + (over.width - width) / 2;
-    int row = over.row + (over.height - height) / 2;
-    // A box that fits the part of the screen the display shows stays within it.
-    if (Backend* backend = CurrentBackend()) {
-        if (width <= backend->shown_width())
-            col = std::min(col, backend->shown_width() - width);
-        if (height <= backend->shown_height())
-            row = std::min(row, backend->shown_height() - height);
-    }
-    col = std::clamp(col, 0, screen_w - width);
-    row = std::clamp(row, 0, screen_h - height);
-    return CellRect{col, row, width, height};
+    CellRect box = InView(CellRect{over.col + (over.width - width) / 2,
+                                   over.row + (over.height - height) / 2, width, height});
+    box.col = std::clamp(box.col, 0, screen_w - width);
+    box.row = std::clamp(box.row, 0, screen_h - height);
+    return box;
 }
 
 namespace {

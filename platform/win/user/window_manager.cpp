@@ -79,10 +79,17 @@ void Restore(Window& w, bool maximized) {
 
 void RelayoutMaximized() {
     for (auto& [handle, w] : User().windows) {
-        if (!IsChildStyle(w->style) && (w->style & WS_MAXIMIZE)) {
+        if (IsChildStyle(w->style))
+            continue;
+        if (w->style & WS_MAXIMIZE) {
             w->rect = CellRect{0, 0, ScreenWidth(), ScreenHeight()};
             LayoutNonClient(*w);
+            continue;
         }
+        CellRect before = w->rect;
+        w->rect = IsIconic(*w) ? IconCells(*w) : InView(w->rect);
+        LayoutNonClient(*w);
+        MoveChildren(*w, w->rect.col - before.col, w->rect.row - before.row);
     }
     Invalidate();
 }
