@@ -77,14 +77,16 @@ void strip_routing_header(Program& p, const std::string& message_path) {
     p.at(11090);
     ch.close(kMessageChannel);
 
-    // Copy back. From the deletion until the message is whole again a break
-    // only is noted, and a failure has the text put back by the clean-up.
+    // Copy back. From the note until the work file is gone again a break
+    // only is noted, so that a run a break ends never leaves a noted work
+    // file beside a message that is whole; from the deletion until the
+    // message is whole again a failure has the text put back by the clean-up.
     p.at(11100);
     ch.open_input(kWorkChannel, s.work_file);
+    dos::hold_breaks();
     // Whoever finds the work file after a run that died from here on learns
     // which message it is the new text of.
     ch.note_message(kWorkChannel, message_path);
-    dos::hold_breaks();
     p.at(11110);
     p.files.remove(message_path);
     s.message_at_risk = true;
@@ -110,11 +112,11 @@ void strip_routing_header(Program& p, const std::string& message_path) {
     p.at(11200);
     ch.close(kMessageChannel);
     s.message_at_risk = false;
-    if (dos::release_breaks())
-        throw BreakRequest{};
 
     p.at(11210);
     p.files.remove(s.work_file);
+    if (dos::release_breaks())
+        throw BreakRequest{};
 }
 
 } // namespace zeb

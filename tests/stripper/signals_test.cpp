@@ -35,6 +35,7 @@ const std::string kMessage2 = "zeb/mail/mail2/M_000002.MES";
 const std::string kMsg = crlf(
     {"SP K2QRS", "R:921204/0800z @:N0CALL #:1", "R:921204/0700z #:1", "Short note.", "R:late"});
 const std::string kMsgStripped = crlf({"SP K2QRS", "R:921204/0700z #:1", "Short note."});
+const std::string kWorkFile = "\\zeb\\zebstrip.$$$";
 const std::string kTitle = "ZEBS Header Stripper Version 5.14a - 051792";
 // The scrolling region ended and the user's own screen back.
 const std::string kScreenGivenBack = "\033[r\033[?1049l";
@@ -42,6 +43,7 @@ const std::string kScreenGivenBack = "\033[r\033[?1049l";
 enum class When {
     InWriteBack, // writing message 1 back, after its deletion
     BeforeIt,    // opening message 1 to read it
+    AfterIt,     // deleting the work file once message 1 is whole again
 };
 
 // In the child: runs the program on the drive, with the signal raised when
@@ -62,7 +64,8 @@ int run_raising(TestDrive& d, int sig, When when) {
         bool raised = false;
         FailingFiles files(host, [&](const Op& op) {
             bool at = when == When::InWriteBack ? op.kind == "write" && op.name == message
-                                                : op.kind == "open_read" && op.name == message;
+                      : when == When::BeforeIt  ? op.kind == "open_read" && op.name == message
+                                                : op.kind == "remove" && op.name == kWorkFile;
             if (at && !raised) {
                 raised = true;
                 std::raise(sig);
@@ -183,6 +186,32 @@ TEST(Signals, RedirectedOutputIsWrittenOutByABreak) {
         EXPECT_EQ(support::ReadFileOrEmpty(err), std::string("zebstrip: break in 10930 (") +
                                                      c.name +
                                                      "); no message was being rewritten\n");
+        unlink(log.c_str());
+        unlink(err.c_str());
+    }
+}
+
+// A break as the work file is deleted after the message is whole again
+// waits too: a run ended there at once would leave a work file noted with
+// that message, and the next run would report a whole message as maybe cut.
+TEST(Signals, DeletingTheWorkFileAfterTheWriteBackIsNotBrokenOff) {
+    for (const Case& c : kSignals) {
+        SCOPED_TRACE(c.name);
+        TestDrive d;
+        fill(d);
+        std::string log = d.root().string() + ".log";
+        std::string err = d.root().string() + ".err";
+        pid_t pid = support::Fork([&] {
+            dup2(open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+            dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+            return run_raising(d, c.sig, When::AfterIt);
+        });
+        int status = support::Wait(pid).raw;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(d.get(kMessage1), kMsgStripped);
+        EXPECT_EQ(d.get(kMessage2), kMsg) << "no message after the break is processed";
+        EXPECT_FALSE(d.exists("zeb/zebstrip.$$$"));
+        EXPECT_FALSE(d.exists("LIST.TXT"));
         unlink(log.c_str());
         unlink(err.c_str());
     }
