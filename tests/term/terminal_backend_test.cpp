@@ -226,6 +226,22 @@ TEST(TermWaysOut, SuspendPutsTheTerminalBackAndResumeSetsItUpAgain) {
                                                        "move 6 4", "up 6 4", "Char 71"}));
 }
 
+// Started by no shell with job control (its process group orphaned), the
+// program is not stopped by Ctrl+Z: it goes on with its screen and its mouse.
+TEST(TermWaysOut, CtrlZThatCannotStopTheProgramLeavesItAsItWas) {
+    SKIP_WITHOUT_TMUX();
+    TmuxSession session(80, 25);
+    ASSERT_NO_FATAL_FAILURE(StartEcho(session, "xterm-256color"));
+    ASSERT_TRUE(session.WaitForQuery("#{mouse_any_flag}", "1"));
+    session.Keys("C-z");
+    session.Keys("Down");
+    ASSERT_TRUE(session.WaitForText("ultimo: Down")) << session.Screen();
+    EXPECT_TRUE(session.WaitForQuery("#{alternate_on} #{mouse_any_flag}", "1 1"));
+    session.Keys("q");
+    EXPECT_EQ(session.WaitForExit(), 0);
+    ExpectTerminalRestored(session);
+}
+
 // Where there is no alternate screen to leave, Ctrl+Z clears the screen as
 // the end does: the shell's job line and prompt stand on a clean screen, not
 // over the program's rows; fg draws the program's whole screen again.

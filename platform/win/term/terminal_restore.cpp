@@ -87,7 +87,10 @@ void Stopping(int sig) {
     sigaddset(&just_this, sig);
     sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
     raise(sig);
-    // Continued.
+    // Continued, or never stopped (the default action does nothing in a
+    // process group no shell looks after): either way curses and the mouse
+    // reports are taken back.
+    g_continued = 1;
     sigprocmask(SIG_BLOCK, &just_this, nullptr);
     sigaction(sig, &ours, nullptr);
     if (in_curses) {
