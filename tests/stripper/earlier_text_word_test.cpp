@@ -4,6 +4,7 @@
 // once. Runs in a child process, set up as the program's own entry sets
 // itself up, stopped when it opens the first message.
 
+#include "child_output.h"
 #include "dos/breaks.h"
 #include "dos/console.h"
 #include "dos/host_files.h"
@@ -11,13 +12,10 @@
 #include "failing_files.h"
 #include "stripper/host/run_report.h"
 #include "stripper/run.h"
-#include "support/files.h"
 #include "test_drive.h"
 
 #include <csignal>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -82,23 +80,6 @@ int run_stopped_at_message_1(TestDrive& d, int sig) {
     return status;
 }
 
-std::string drain(int master) {
-    std::string out;
-    char buf[512];
-    for (int idle = 0; idle < 3000;) {
-        pollfd p{master, POLLIN, 0};
-        if (poll(&p, 1, 10) <= 0) {
-            ++idle;
-            continue;
-        }
-        ssize_t n = read(master, buf, sizeof buf);
-        if (n <= 0)
-            break; // the child has ended
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    return out;
-}
-
 // Standard output and error redirected to files: the lines are in the error
 // file as soon as the text is kept, once, whether the run is killed, broken
 // off or ends as it should.
@@ -119,18 +100,9 @@ TEST(EarlierTextWord, ToldAtOnceWhenStandardErrorIsAFile) {
         SCOPED_TRACE(c.what);
         TestDrive d;
         const std::string lines = fill_after_a_killed_run(d);
-        std::string log = d.root().string() + ".log";
-        std::string err = d.root().string() + ".err";
-        pid_t pid = support::Fork([&] {
-            dup2(open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-            dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-            return run_stopped_at_message_1(d, c.sig);
-        });
-        support::Wait(pid);
-        EXPECT_EQ(support::ReadFileOrEmpty(err), lines + c.after);
+        auto run = zebtest::run_redirected(d, [&] { return run_stopped_at_message_1(d, c.sig); });
+        EXPECT_EQ(run.err, lines + c.after);
         EXPECT_EQ(d.get("zeb/ZEBSTRIP.SAV"), kLeftText);
-        unlink(log.c_str());
-        unlink(err.c_str());
     }
 }
 
@@ -141,7 +113,7 @@ TEST(EarlierTextWord, ToldByABreakOnATerminal) {
     std::string lines = fill_after_a_killed_run(d);
     support::PtyChild child =
         support::ForkOnPty([&] { return run_stopped_at_message_1(d, SIGINT); });
-    std::string out = drain(child.master);
+    std::string out = zebtest::drain_pty(child.master);
     int status = support::Wait(child.pid).raw;
     close(child.master);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;

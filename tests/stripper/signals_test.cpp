@@ -3,6 +3,7 @@
 // raised at a chosen file operation of a run in a child process, set up as
 // the program's own entry sets itself up.
 
+#include "child_output.h"
 #include "dos/breaks.h"
 #include "dos/console.h"
 #include "dos/host_files.h"
@@ -10,13 +11,11 @@
 #include "failing_files.h"
 #include "stripper/host/run_report.h"
 #include "stripper/run.h"
-#include "support/files.h"
 #include "test_drive.h"
 
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -85,24 +84,6 @@ void fill(TestDrive& d) {
     d.put("LIST.TXT", crlf({"R:x @:N0CALL #:1", "R:x @:N0CALL #:2"}));
 }
 
-// Every output of a child on a pseudo-terminal, until it ends.
-std::string drain(int master) {
-    std::string out;
-    char buf[512];
-    for (int idle = 0; idle < 3000;) {
-        pollfd p{master, POLLIN, 0};
-        if (poll(&p, 1, 10) <= 0) {
-            ++idle;
-            continue;
-        }
-        ssize_t n = read(master, buf, sizeof buf);
-        if (n <= 0)
-            break; // the child has ended: the other side is closed
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    return out;
-}
-
 bool canonical(int master) {
     int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
     termios t{};
@@ -135,7 +116,7 @@ TEST(Signals, OnATerminalInAndBeforeTheWriteBack) {
             support::PtyChild child =
                 support::ForkOnPty([&] { return run_raising(d, c.sig, when); });
             int master = child.master;
-            std::string out = drain(master);
+            std::string out = zebtest::drain_pty(master);
             int status = support::Wait(child.pid).raw;
             if (in) {
                 EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -173,21 +154,12 @@ TEST(Signals, RedirectedOutputIsWrittenOutByABreak) {
         SCOPED_TRACE(c.name);
         TestDrive d;
         fill(d);
-        std::string log = d.root().string() + ".log";
-        std::string err = d.root().string() + ".err";
-        pid_t pid = support::Fork([&] {
-            dup2(open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-            dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-            return run_raising(d, c.sig, When::BeforeIt);
-        });
-        int status = support::Wait(pid).raw;
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << status;
-        EXPECT_EQ(support::ReadFileOrEmpty(log), kTitle + "\r\n...processing LIST.TXT");
-        EXPECT_EQ(support::ReadFileOrEmpty(err), std::string("zebstrip: break in 10930 (") +
-                                                     c.name +
-                                                     "); no message was being rewritten\n");
-        unlink(log.c_str());
-        unlink(err.c_str());
+        auto run =
+            zebtest::run_redirected(d, [&] { return run_raising(d, c.sig, When::BeforeIt); });
+        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == c.sig) << run.status;
+        EXPECT_EQ(run.out, kTitle + "\r\n...processing LIST.TXT");
+        EXPECT_EQ(run.err, std::string("zebstrip: break in 10930 (") + c.name +
+                               "); no message was being rewritten\n");
     }
 }
 
@@ -199,21 +171,12 @@ TEST(Signals, DeletingTheWorkFileAfterTheWriteBackIsNotBrokenOff) {
         SCOPED_TRACE(c.name);
         TestDrive d;
         fill(d);
-        std::string log = d.root().string() + ".log";
-        std::string err = d.root().string() + ".err";
-        pid_t pid = support::Fork([&] {
-            dup2(open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-            dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-            return run_raising(d, c.sig, When::AfterIt);
-        });
-        int status = support::Wait(pid).raw;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        auto run = zebtest::run_redirected(d, [&] { return run_raising(d, c.sig, When::AfterIt); });
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
         EXPECT_EQ(d.get(kMessage1), kMsgStripped);
         EXPECT_EQ(d.get(kMessage2), kMsg) << "no message after the break is processed";
         EXPECT_FALSE(d.exists("zeb/zebstrip.$$$"));
         EXPECT_FALSE(d.exists("LIST.TXT"));
-        unlink(log.c_str());
-        unlink(err.c_str());
     }
 }
 
