@@ -17,6 +17,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -209,6 +210,35 @@ TEST(BadPlace, BadBlockThatReadsOnASecondTryFailsAtTheSameStatementEitherWay) {
     if (!why.empty())
         GTEST_SKIP() << "no FUSE file system with a bad place: " << why;
     expect_failures_where_they_belong(compare_at_every_block(true));
+}
+
+// On a volume that refuses every change of permission bits, as a FAT or
+// exFAT one does, a run goes through as anywhere else: the empty work file an
+// earlier version left, with wider bits than a new one gets, and messages
+// whose bits umask would narrow are written all the same, with the bits the
+// volume gives them.
+TEST(BadPlace, VolumeThatRefusesModeChangesIsWrittenAllTheSame) {
+    std::string why = unavailable();
+    if (!why.empty())
+        GTEST_SKIP() << "no FUSE file system: " << why;
+    TestDrive d;
+    fill(d);
+    d.put(kWorkFile, "");
+    chmod((d.root() / kWorkFile).c_str(), 0644);
+    chmod((d.root() / message_file(2)).c_str(), 0664);
+    {
+        support::BadPlaceMount mount(kBadPlaceFs, d.root(), {"none", 0, false, true});
+        support::Command command = zebtest::zebstrip_command(d, {"/C:N0CALL", "/F:\\LIST.TXT"});
+        command.working_directory = mount.path();
+        command.environment = {{"ZEBSTRIP_DRIVE", mount.path().string()}};
+        command.in = support::Handle::Null;
+        support::Finished f = support::Run(command);
+        EXPECT_EQ(f.status, 0) << f.out << f.err;
+        std::vector<std::string> shown = failures_shown(f.out);
+        EXPECT_TRUE(shown.empty()) << shown[0];
+    }
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(d.get(message_file(n)), bulletin(n, kBodyLines[n - 1], true)) << n;
 }
 
 } // namespace

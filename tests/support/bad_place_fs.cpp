@@ -1,7 +1,7 @@
 // A pass-through file system with one bad place, for tests of how a program
 // meets a disk that cannot read one 512-byte block of one file.
 //
-//   bad_place_fs SOURCE MOUNT_POINT FILE OFFSET every|once LOG
+//   bad_place_fs SOURCE MOUNT_POINT FILE OFFSET every|once LOG [no-chmod]
 //
 // SOURCE is shown at MOUNT_POINT. Of the file whose path below the root is
 // FILE (matched by name when it is opened, so a file made during the run can
@@ -13,6 +13,8 @@
 // second try. Every file is opened for direct I/O, so that reads come here
 // with the program's own offsets and sizes. Each read of FILE is added to LOG
 // as "read OFFSET SIZE RESULT", RESULT being the count returned or "EIO".
+// With "no-chmod" every change of permission bits fails with EPERM, as on a
+// FAT or exFAT volume, whose files all have the bits the mount gives them.
 //
 // Once the file system is mounted, "mounted" and a line end go to standard
 // output; on SIGTERM, SIGINT or SIGHUP, and when the parent goes, it is
@@ -47,6 +49,7 @@ struct Settings {
     bool once = false;
     std::string log;
     bool failed_once = false;
+    bool no_chmod = false;
 };
 
 Settings settings;
@@ -142,6 +145,8 @@ int fs_link(const char* from, const char* to) {
 }
 
 int fs_chmod(const char* path, mode_t mode, fuse_file_info* fi) {
+    if (settings.no_chmod)
+        return -EPERM;
     if (fi != nullptr)
         return result(fchmod(open_of(fi)->fd, mode));
     return result(chmod(real(path).c_str(), mode));
@@ -275,8 +280,12 @@ fuse_operations operations() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 7 || (std::strcmp(argv[5], "every") != 0 && std::strcmp(argv[5], "once") != 0)) {
-        std::fprintf(stderr, "usage: bad_place_fs SOURCE MOUNT_POINT FILE OFFSET every|once LOG\n");
+    if ((argc != 7 && argc != 8) ||
+        (std::strcmp(argv[5], "every") != 0 && std::strcmp(argv[5], "once") != 0) ||
+        (argc == 8 && std::strcmp(argv[7], "no-chmod") != 0)) {
+        std::fprintf(
+            stderr,
+            "usage: bad_place_fs SOURCE MOUNT_POINT FILE OFFSET every|once LOG [no-chmod]\n");
         return 2;
     }
     // The test that started it may end without unmounting it.
@@ -286,6 +295,7 @@ int main(int argc, char** argv) {
     settings.bad_offset = std::strtoll(argv[4], nullptr, 10);
     settings.once = std::strcmp(argv[5], "once") == 0;
     settings.log = argv[6];
+    settings.no_chmod = argc == 8;
 
     char program[] = "bad_place_fs";
     char* fuse_argv[] = {program, nullptr};

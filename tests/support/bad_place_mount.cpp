@@ -48,6 +48,8 @@ BadPlaceMount::BadPlaceMount(const std::string& program, const fs::path& source,
                     std::to_string(bad.offset),
                     bad.once ? "once" : "every",
                     log_.string()};
+    if (bad.refuses_mode_changes)
+        command.args.push_back("no-chmod");
     command.in = Handle::Null;
     command.out_fd = ends[1];
     command.err_fd = err;

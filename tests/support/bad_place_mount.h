@@ -16,6 +16,8 @@ struct BadPlace {
     std::string file;  // path below the root, as the host spells it; may not exist yet
     off_t offset = 0;  // a multiple of 512
     bool once = false; // only the first read that meets it fails
+    // Every change of permission bits fails (EPERM), as on a FAT volume.
+    bool refuses_mode_changes = false;
 };
 
 // The file system could not be mounted here (no /dev/fuse, no permission...).

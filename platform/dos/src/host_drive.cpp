@@ -553,10 +553,11 @@ int HostDrive::open_write(const std::string& name) {
                 // Emptied, it holds no message's text any more.
                 fremovexattr(fd, kMessageAttribute);
                 // Ours but not made by this run: made its owner's alone, as a
-                // new file is.
+                // new file is, where the volume keeps bits for each file (a FAT
+                // one refuses, and its files all have the bits of its mount).
                 if (!made_by_run && (st.st_mode & 07777) != kNewFileMode &&
                     fchmod(fd, kNewFileMode) != 0)
-                    fail_errno(errno);
+                    errno = 0;
             }
         } catch (const Failure&) {
             if (fd >= 0)
