@@ -1,6 +1,7 @@
 // The "listbox" class: rows kept in the order they are added, one selected
 // row or none, and a redraw switch that holds the screen on the old rows.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "user/builtin_classes.h"
@@ -55,10 +56,10 @@ void Select(HWND hwnd, Window& w, int row) {
         SendMessage(w.parent, WM_COMMAND, w.id, MAKELONG(hwnd, LBN_SELCHANGE));
 }
 
-// The same character, a letter A-Z in either case.
+// The same character, a letter in either case, as menu mnemonics are matched.
 bool SameLetter(char a, char b) {
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    return upper(a) == upper(b);
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
 }
 
 const char* TextOf(LPARAM lParam) {
