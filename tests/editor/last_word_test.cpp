@@ -1,9 +1,10 @@
-// What diredit says on standard error once it has ended, for each way out:
-// the file it wrote, that it wrote nothing, or the first error box with the
-// file it concerns.  Also the headless screen of records whose texts hold
-// control bytes: every row stays exactly as wide as the screen.
+// What diredit says on standard error once it has ended, for each way out, in
+// one line: the file it wrote, that it wrote nothing, or the first error box
+// with the file it concerns; and what its host options answer.  Also the headless screen of records
+// whose texts hold control bytes: every row stays exactly as wide as the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -71,7 +72,18 @@ TEST(DireditLastWord, EachWayOutSaysWhatBecameOfTheFiles) {
          {"Enter", "Alt+S", "o", "Enter"},
          1,
          "diredit: No puedo abrir un fichero de escritura (DIRMES.OK in @); nothing written"},
-        {"the input ends first", true, false, {"Enter"}, 3, "diredit: nothing written"},
+        {"the input ends first",
+         true,
+         false,
+         {"Enter"},
+         3,
+         "diredit: ended by the end of the input (exit status 3); nothing written"},
+        {"the input ends in the exit dialog after a deletion",
+         true,
+         false,
+         {"Enter", "Down", "Alt+B", "Alt+S"},
+         3,
+         "diredit: ended by the end of the input (exit status 3); nothing written"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,7 +127,12 @@ TEST(DireditLastWord, EveryLineOfTheEntryBeginsWithTheProgramsName) {
          {},
          {"Enter"},
          3,
-         "diredit: the input ended before the program did (exit status 3)"},
+         "diredit: ended by the end of the input (exit status 3); nothing written"},
+        {"no terminal to draw on",
+         {{"DIREDIT_DISPLAY", "terminal"}, {"TERM", "dumb"}},
+         {},
+         2,
+         "diredit: the terminal \"dumb\" cannot be used: it cannot move the cursor"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,16 +141,62 @@ TEST(DireditLastWord, EveryLineOfTheEntryBeginsWithTheProgramsName) {
         RunResult r = RunDiredit(dir, c.events, c.env);
         EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
         EXPECT_EQ(r.err.substr(0, c.first_line.size()), c.first_line) << r.err;
-        std::size_t from = 0;
-        while (from < r.err.size()) {
-            std::size_t end = r.err.find('\n', from);
-            std::string line = r.err.substr(from, end - from);
-            EXPECT_EQ(line.rfind("diredit: ", 0), 0u) << line;
-            if (end == std::string::npos)
-                break;
-            from = end + 1;
-        }
+        // One line, and nothing else: every end says one.
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.err.back(), '\n') << r.err;
     }
+}
+
+// The host's own options, only as the whole command line: the text on
+// standard output, status 0, nothing on standard error, no file opened and no
+// terminal asked for (TERM=dumb would refuse it with status 2).  With anything
+// more on the line the program starts as always.
+TEST(DireditHostOptions, HelpAndVersionAloneAnswerWithoutStartingTheProgram) {
+    struct Case {
+        std::vector<std::string> args;
+        int exit_code;
+        std::string out_begins;
+        std::string err;
+    } cases[] = {
+        {{"--help"}, 0, "Usage: diredit\n", ""},
+        {{"-h"}, 0, "Usage: diredit\n", ""},
+        {{"--version"}, 0, "diredit (zebtools) 1.0\n", ""},
+        {{"--help", "x"},
+         2,
+         "",
+         "diredit: the terminal \"dumb\" cannot be used: it cannot move the cursor to a place on "
+         "the screen (use DIREDIT_DISPLAY=headless)\n"},
+        {{"--Help"},
+         2,
+         "",
+         "diredit: the terminal \"dumb\" cannot be used: it cannot move the cursor to a place on "
+         "the screen (use DIREDIT_DISPLAY=headless)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " ..." : ""));
+        TempDir dir;
+        WriteFile(dir.work() / "DIRMES.SYS", Record(1, "uno"));
+        support::Command command =
+            DireditCommand(dir, {{"DIREDIT_DISPLAY", "terminal"}, {"TERM", "dumb"}});
+        command.args = c.args;
+        command.in = support::Handle::Null;
+        support::Finished f = support::Run(command);
+        ASSERT_TRUE(f.exited);
+        EXPECT_EQ(f.status, c.exit_code) << f.err;
+        EXPECT_EQ(f.out.substr(0, c.out_begins.size()), c.out_begins) << f.out;
+        EXPECT_EQ(f.err, c.err);
+        EXPECT_EQ(f.out.find('\x1b'), std::string::npos) << "the terminal was written to";
+        EXPECT_FALSE(fs::exists(dir.work() / "DIRMES.OK"));
+    }
+    TempDir dir;
+    support::Command command = DireditCommand(dir, {});
+    command.args = {"--help"};
+    support::Finished f = support::Run(command);
+    ASSERT_TRUE(f.exited);
+    EXPECT_EQ(f.status, 0);
+    for (const char* mentioned : {"DIRMES.SYS", "DIRMES.OK", "DIREDIT_DISPLAY", "DIREDIT_SIZE",
+                                  "Exit status", "man diredit"})
+        EXPECT_NE(f.out.find(mentioned), std::string::npos) << mentioned;
 }
 
 TEST(DireditHeadlessScreen, ControlBytesInTextsPrintAsBlanks) {

@@ -1,13 +1,17 @@
-// The host's entry for a program written for the stand-in: picks the display,
-// calls the program's WinMain and returns its result as the exit status.
+// The host's entry for a program written for the stand-in: answers the host's
+// own options, picks the display, calls the program's WinMain and returns its
+// result as the exit status.  Every way out says one line on standard error.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include <windows.h>
 
 #include "entry/display_choice.h"
+#include "entry/host_options.h"
 #include "headless/headless_backend.h"
 #include "kernel/ending_signals.h"
 #include "kernel/run_report.h"
@@ -38,18 +42,24 @@ const char* ProgramName(const char* argv0) {
     return slash ? slash + 1 : argv0;
 }
 
-// After the display is put back: one line on what the run did to the files.
-void SayWhatHappened(const char* name) {
+// After the display is put back: one line on how the run ended, when that is
+// worth saying, and what it did to the files.
+void SayWhatHappened(const char* name, const std::string& ending = std::string()) {
     std::string report = win16::kernel::RunReport();
-    if (report.empty())
+    if (report.empty() && ending.empty())
         return;
-    std::cerr << name << ": " << report << "\n";
+    std::cerr << name << ": " << ending << (ending.empty() || report.empty() ? "" : "; ") << report
+              << "\n";
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     using namespace win16;
+    if (std::optional<std::string> text = HostOptionText(argc, argv)) {
+        std::fputs(text->c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     const char* name = ProgramName(argc > 0 ? argv[0] : "diredit");
     DisplayChoice choice =
         ChooseDisplay(std::getenv("DIREDIT_DISPLAY"), std::getenv("DIREDIT_SIZE"));
@@ -64,7 +74,12 @@ int main(int argc, char** argv) {
         SetBackend(MakeHeadlessBackend(choice.width, choice.height));
     } else {
 #ifdef WIN16_HAVE_TERMINAL
-        SetBackend(MakeTerminalBackend());
+        std::string problem;
+        SetBackend(MakeTerminalBackend(&problem));
+        if (!CurrentBackend()) {
+            std::cerr << name << ": " << problem << " (use DIREDIT_DISPLAY=headless)\n";
+            return 2;
+        }
 #else
         std::cerr << name
                   << ": the terminal display is not built (no ncursesw); "
@@ -83,9 +98,8 @@ int main(int argc, char** argv) {
         status = WinMain(kInstance, 0, command_line.data(), SW_SHOWNORMAL);
     } catch (const InputEnded&) {
         CurrentBackend()->shutdown();
-        std::cerr << name << ": the input ended before the program did (exit status "
-                  << kHeadlessInputEndedStatus << ")\n";
-        SayWhatHappened(name);
+        SayWhatHappened(name, "ended by the end of the input (exit status " +
+                                  std::to_string(kHeadlessInputEndedStatus) + ")");
         return kHeadlessInputEndedStatus;
     }
     CurrentBackend()->shutdown();

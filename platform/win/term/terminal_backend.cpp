@@ -402,40 +402,38 @@ class TerminalBackend : public Backend {
 
 } // namespace
 
-std::unique_ptr<Backend> StartTerminalBackend(const TerminalOptions& options) {
+std::unique_ptr<Backend> StartTerminalBackend(const TerminalOptions& options,
+                                              std::string* problem) {
+    auto refuse = [problem](const std::string& why) -> std::unique_ptr<Backend> {
+        if (problem != nullptr)
+            *problem = why;
+        else
+            std::fprintf(stderr, "%s\n", why.c_str());
+        return nullptr;
+    };
     std::setlocale(LC_ALL, "");
     bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     const char* type = options.term_type != nullptr ? options.term_type : std::getenv("TERM");
-    if (type == nullptr || *type == '\0') {
-        std::fprintf(stderr, "The terminal type is not known: set TERM.\n");
-        return nullptr;
-    }
+    if (type == nullptr || *type == '\0')
+        return refuse("the terminal type is not known: set TERM");
+    const std::string named = std::string("the terminal \"") + type + "\" cannot be used";
     // Ask the terminal database first: a failed newterm gives no reason and
     // keeps memory it never frees.
-    int problem = 0;
-    if (setupterm(type, fileno(options.out), &problem) != OK) {
-        std::fprintf(stderr, "The terminal \"%s\" cannot be used: %s.\n", type,
-                     problem == 0 ? "it is not in the terminal database"
-                                  : "the terminal database cannot be read");
-        return nullptr;
-    }
+    int database = 0;
+    if (setupterm(type, fileno(options.out), &database) != OK)
+        return refuse(named + (database == 0 ? ": it is not in the terminal database"
+                                             : ": the terminal database cannot be read"));
     if (tigetflag(const_cast<char*>("hc")) > 0 || Capability("cup") == nullptr) {
-        std::fprintf(stderr,
-                     "The terminal \"%s\" cannot be used: it cannot move the cursor to a place "
-                     "on the screen.\n",
-                     type);
         del_curterm(cur_term);
-        return nullptr;
+        return refuse(named + ": it cannot move the cursor to a place on the screen");
     }
     MouseForm mouse = MouseFormOf(type);
     del_curterm(cur_term);
     // Our own SIGWINCH handler, installed first, is the one curses keeps.
     int resize_fd = ArmResizeSignal();
     SCREEN* screen = newterm(type, options.out, options.in);
-    if (screen == nullptr) {
-        std::fprintf(stderr, "The terminal \"%s\" cannot be used.\n", type);
-        return nullptr;
-    }
+    if (screen == nullptr)
+        return refuse(named);
     set_term(screen);
     ArmTerminalRestore(fileno(options.out), options.install_signal_handlers);
     cbreak(); // Ctrl+C still ends the program, through the SIGINT handler
@@ -454,9 +452,8 @@ std::unique_ptr<Backend> StartTerminalBackend(const TerminalOptions& options) {
 
 namespace win16 {
 
-// nullptr when the terminal cannot be driven, the reason already on stderr.
-std::unique_ptr<Backend> MakeTerminalBackend() {
-    return term::StartTerminalBackend(term::TerminalOptions{});
+std::unique_ptr<Backend> MakeTerminalBackend(std::string* problem) {
+    return term::StartTerminalBackend(term::TerminalOptions{}, problem);
 }
 
 } // namespace win16

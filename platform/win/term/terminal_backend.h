@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "screen/backend.h"
 
@@ -21,15 +22,18 @@ struct TerminalOptions {
     bool install_signal_handlers = true;
 };
 
-// Starts curses on the given streams.  Returns nullptr, with the reason on
-// stderr, when the terminal cannot be driven (unknown or missing TERM).
-std::unique_ptr<Backend> StartTerminalBackend(const TerminalOptions& options);
+// Starts curses on the given streams.  Returns nullptr when the terminal
+// cannot be driven (unknown or missing TERM, no cursor addressing), with the
+// reason in `problem` ("the terminal \"dumb\" cannot be used: ..."), or on
+// stderr when `problem` is nullptr.
+std::unique_ptr<Backend> StartTerminalBackend(const TerminalOptions& options,
+                                              std::string* problem = nullptr);
 
 } // namespace win16::term
 
 namespace win16 {
 // The terminal of standard input and output, as a program's entry starts it.
-std::unique_ptr<Backend> MakeTerminalBackend();
+std::unique_ptr<Backend> MakeTerminalBackend(std::string* problem = nullptr);
 } // namespace win16
 
 #endif

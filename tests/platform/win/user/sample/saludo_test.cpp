@@ -39,7 +39,7 @@ TEST(Saludo, RunsHeadlessFromItsScript) {
 TEST(Saludo, EndsWithItsOwnStatusWhenTheScriptEndsFirst) {
     Outcome run = RunSaludo({{"DIREDIT_DISPLAY", "headless"}}, "Down\n");
     EXPECT_EQ(run.status, 3);
-    EXPECT_NE(run.err.find("input ended"), std::string::npos);
+    EXPECT_NE(run.err.find(": ended by the end of the input (exit status 3)\n"), std::string::npos);
 }
 
 TEST(Saludo, RefusesAnUnknownDisplay) {
