@@ -5,8 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "diredit_runner.h"
@@ -28,6 +34,46 @@ std::string Record(int number, const std::string& title) {
     r.replace(69, 4, "QX2B");
     r.replace(89, title.size(), title);
     return r;
+}
+
+// diredit headless on a pipe: the events before, then, once the program has
+// printed the screen they end with (so it has loaded and waits for a key),
+// another program's change to the directory, then the events after.
+RunResult RunAroundAChange(const TempDir& dir, const std::vector<std::string>& before,
+                           const std::function<void()>& change,
+                           const std::vector<std::string>& after) {
+    int fds[2];
+    EXPECT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    const fs::path out = dir.base() / "stdout.txt";
+    const fs::path err = dir.base() / "stderr.txt";
+    support::Command command = DireditCommand(dir, {});
+    command.in_fd = fds[0];
+    command.out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    command.err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const pid_t pid = support::Start(command);
+    close(command.out_fd);
+    close(command.err_fd);
+    close(fds[0]);
+    auto send = [&](const std::vector<std::string>& events) {
+        for (const std::string& event : events) {
+            const std::string line = event + "\n";
+            EXPECT_EQ(write(fds[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        }
+    };
+    send(before);
+    send({"screen"});
+    bool shown = false;
+    for (int i = 0; i < 3000 && !shown; ++i) {
+        shown = ReadFile(out).find("--- end of screen ---") != std::string::npos;
+        if (!shown)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(shown) << "the program never printed its screen";
+    change();
+    send(after);
+    close(fds[1]);
+    support::Finished f = support::Wait(pid);
+    return RunResult{f.exited ? f.status : -1, ReadFile(out), ReadFile(err)};
 }
 
 TEST(DireditLastWord, EachWayOutSaysWhatBecameOfTheFiles) {
@@ -103,6 +149,112 @@ TEST(DireditLastWord, EachWayOutSaysWhatBecameOfTheFiles) {
         if (std::size_t at = word.find('@'); at != std::string::npos)
             word.replace(at, 1, fs::canonical(dir.work()).string());
         EXPECT_EQ(LastLine(r.err), word) << r.err;
+    }
+}
+
+// The word tells what the program's own writes stored, not what the
+// directory shows at the end: another program that touches DIRMES.SYS,
+// appends to it or renames a fresh file over it while the session runs
+// makes no "DIRMES.SYS written", and the size said for DIRMES.OK is what the
+// save put there, whatever else the directory holds.
+TEST(DireditLastWord, ChangesByOtherProgramsDuringTheSessionAreNotClaimed) {
+    const std::string three = Record(1, "uno") + Record(2, "dos") + Record(3, "tres");
+    const std::string fourth = Record(4, "cuatro");
+    auto touch = [](const fs::path& file) {
+        const struct timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), later, 0), 0);
+    };
+    auto append = [&](const fs::path& file) {
+        WriteFile(file, ReadFile(file) + fourth);
+        touch(file);
+    };
+    auto rename_over = [&](const fs::path& file) {
+        const fs::path fresh = file.parent_path() / "fresh.tmp";
+        WriteFile(fresh, fourth + fourth);
+        fs::rename(fresh, file);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> change; // done to DIRMES.SYS
+        std::vector<std::string> after;
+        std::string word;
+        std::size_t ok_size; // DIRMES.OK's bytes at the end, or npos for none
+    } cases[] = {
+        {"a touch, then NO GRABAR",
+         touch,
+         {"Alt+S", "g"},
+         "diredit: nothing written",
+         std::string::npos},
+        {"an append, then NO GRABAR",
+         append,
+         {"Alt+S", "g"},
+         "diredit: nothing written",
+         std::string::npos},
+        {"a rename over it, then NO GRABAR",
+         rename_over,
+         {"Alt+S", "g"},
+         "diredit: nothing written",
+         std::string::npos},
+        {"a touch, then the input ends",
+         touch,
+         {},
+         "diredit: ended by the end of the input (exit status 3); nothing written",
+         std::string::npos},
+        {"an append, then OK",
+         append,
+         {"Alt+S", "o"},
+         "diredit: DIRMES.OK written, 582 bytes",
+         582},
+        {"a rename over it, a deletion, then OK",
+         rename_over,
+         {"Down", "Alt+B", "Alt+S", "o"},
+         "diredit: DIRMES.OK written, 388 bytes",
+         388},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path sys = dir.work() / "DIRMES.SYS";
+        WriteFile(sys, three);
+        RunResult r = RunAroundAChange(
+            dir, {"Enter"}, [&] { c.change(sys); }, c.after);
+        EXPECT_EQ(LastLine(r.err), c.word) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        const fs::path ok = dir.work() / "DIRMES.OK";
+        if (c.ok_size == std::string::npos) {
+            EXPECT_FALSE(fs::exists(ok));
+        } else {
+            ASSERT_TRUE(fs::exists(ok));
+            EXPECT_EQ(fs::file_size(ok), c.ok_size);
+        }
+    }
+}
+
+// An existing DIRMES.OK that the save empties and fills says the bytes the
+// save put there, also when that is none (every entry deleted), and one that
+// the save never opens is not claimed, whatever is done to it meanwhile.
+TEST(DireditLastWord, DirmesOkIsClaimedOnlyWhenTheSaveWroteIt) {
+    const std::string one = Record(1, "uno");
+    struct Case {
+        const char* name;
+        std::vector<std::string> after;
+        std::string word;
+    } cases[] = {
+        {"every entry deleted, then OK",
+         {"Down", "Alt+B", "Alt+S", "o"},
+         "diredit: DIRMES.OK written, 0 bytes"},
+        {"NO GRABAR", {"Alt+S", "g"}, "diredit: nothing written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteFile(dir.work() / "DIRMES.SYS", one);
+        const fs::path ok = dir.work() / "DIRMES.OK";
+        WriteFile(ok, "an older save");
+        RunResult r = RunAroundAChange(
+            dir, {"Enter"}, [&] { WriteFile(ok, "changed by another program"); }, c.after);
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_EQ(r.err, c.word + "\n");
     }
 }
 

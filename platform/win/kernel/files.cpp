@@ -209,7 +209,7 @@ int FAR PASCAL OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, WORD wStyle)
         return Fail(lpReOpenBuff, kInvalidAccess);
     const bool create = (wStyle & OF_CREATE) != 0;
     const bool writes = access != OF_READ || create;
-    win16::kernel::NoteFileUse(lpFileName, writes && (wStyle & OF_EXIST) == 0);
+    win16::kernel::NoteFileUse(lpFileName);
     if (writes)
         ForgetVanishedFiles();
 
@@ -275,6 +275,8 @@ int FAR PASCAL OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, WORD wStyle)
     OpenHandle opened;
     opened.writing = create;
     Files().handles.emplace(fd, std::move(opened));
+    if (writes)
+        win16::kernel::NoteFileOpened(lpFileName, fd, create);
     return fd;
 }
 
@@ -346,8 +348,10 @@ int FAR PASCAL _lwrite(int hFile, LPCSTR lpBuffer, WORD wBytes) {
         }
         done += static_cast<std::size_t>(n);
     }
-    if (done == wBytes)
+    if (done == wBytes) {
+        win16::kernel::NoteBytesStored(hFile, static_cast<long>(done));
         return static_cast<int>(done);
+    }
 
     // Take back what the write added past the old end of the file; bytes it
     // overwrote inside the file cannot be taken back, and the program never

@@ -1,9 +1,11 @@
 #include "kernel/run_report.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
-#include <sys/stat.h>
 #include <vector>
 
 #include "kernel/dos_name.h"
@@ -13,33 +15,13 @@ namespace win16::kernel {
 
 namespace {
 
-// A file as it stood on the host: absent, or its size and change time.
-struct Look {
-    bool exists = false;
-    off_t size = 0;
-    struct timespec changed {};
-};
-
-Look LookAt(const std::string& path) {
-    Look look;
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-        look.exists = true;
-        look.size = info.st_size;
-        look.changed = info.st_mtim;
-    }
-    return look;
-}
-
-bool Same(const Look& a, const Look& b) {
-    return a.exists == b.exists && a.size == b.size && a.changed.tv_sec == b.changed.tv_sec &&
-           a.changed.tv_nsec == b.changed.tv_nsec;
-}
-
+// A file the program opened to write, by the name it spelled: whether an
+// OF_CREATE emptied or made it, and the bytes its own _lwrite calls stored.
+// What other programs do to the file meanwhile is no part of it.
 struct Output {
-    std::string name; // as the program spelled it
-    std::string path;
-    Look before;
+    std::string name;
+    bool emptied = false;
+    long long stored = 0;
 };
 
 struct Report {
@@ -47,6 +29,7 @@ struct Report {
     std::string last_name;
     std::string last_directory;
     std::vector<Output> outputs;
+    std::map<int, std::size_t> handles; // open handle -> its entry in outputs
     std::optional<std::string> error_box;
     std::string error_concerns;
 };
@@ -69,7 +52,13 @@ std::string OneLine(const char* text) {
     return line;
 }
 
-void NoteUse(const char* dos_name, bool for_writing) {
+// DOS names are the same file whatever their case.
+bool SameDosName(const std::string& a, const std::string& b) {
+    return std::ranges::equal(
+        a, b, [](unsigned char x, unsigned char y) { return std::toupper(x) == std::toupper(y); });
+}
+
+void NoteUse(const char* dos_name) {
     if (dos_name == nullptr)
         return;
     HostName host = ResolveDosName(dos_name);
@@ -79,12 +68,23 @@ void NoteUse(const char* dos_name, bool for_writing) {
     std::lock_guard<std::mutex> guard(report.lock);
     report.last_name = dos_name;
     report.last_directory = error ? std::string() : full.parent_path().string();
-    if (!for_writing || host.dos_error != 0)
-        return;
-    for (const Output& output : report.outputs)
-        if (output.path == host.path)
-            return; // the first look is the one to compare with
-    report.outputs.push_back({dos_name, host.path, LookAt(host.path)});
+}
+
+void NoteOpened(const char* dos_name, int handle, bool emptied) {
+    Report& report = State();
+    std::lock_guard<std::mutex> guard(report.lock);
+    const std::string name = dos_name != nullptr ? dos_name : "";
+    std::size_t index = 0;
+    while (index < report.outputs.size() && !SameDosName(report.outputs[index].name, name))
+        ++index;
+    if (index == report.outputs.size())
+        report.outputs.push_back({name});
+    Output& output = report.outputs[index];
+    if (emptied) {
+        output.emptied = true;
+        output.stored = 0; // what an earlier open stored is gone with it
+    }
+    report.handles[handle] = index;
 }
 
 void NoteBox(const char* text) {
@@ -100,9 +100,25 @@ void NoteBox(const char* text) {
 } // namespace
 
 // Each note changes what the line after an ending signal says.
-void NoteFileUse(const char* dos_name, bool for_writing) {
-    NoteUse(dos_name, for_writing);
+void NoteFileUse(const char* dos_name) {
+    NoteUse(dos_name);
     RefreshEndingLine();
+}
+
+void NoteFileOpened(const char* dos_name, int handle, bool emptied) {
+    NoteOpened(dos_name, handle, emptied);
+    RefreshEndingLine();
+}
+
+// Called for every record of a save: the line is formatted again only when
+// the write ends (EndFileWrite) or the program waits with the file open, the
+// two moments a signal can end the program.
+void NoteBytesStored(int handle, long count) {
+    Report& report = State();
+    std::lock_guard<std::mutex> guard(report.lock);
+    auto found = report.handles.find(handle);
+    if (found != report.handles.end() && count > 0)
+        report.outputs[found->second].stored += count;
 }
 
 void NoteErrorBox(const char* text) {
@@ -117,14 +133,13 @@ std::string RunReport() {
         return std::string(); // a program that used no files has nothing to say
     std::string written;
     for (const Output& output : report.outputs) {
-        Look now = LookAt(output.path);
-        if (!now.exists || Same(now, output.before))
+        if (!output.emptied && output.stored == 0)
             continue;
         written.append(written.empty() ? "" : ", ")
             .append(output.name)
             .append(" written, ")
-            .append(std::to_string(now.size))
-            .append(now.size == 1 ? " byte" : " bytes");
+            .append(std::to_string(output.stored))
+            .append(output.stored == 1 ? " byte" : " bytes");
     }
     if (written.empty())
         written = "nothing written";
@@ -142,6 +157,7 @@ void ResetRunReport() {
     report.last_name.clear();
     report.last_directory.clear();
     report.outputs.clear();
+    report.handles.clear();
     report.error_box.reset();
     report.error_concerns.clear();
     RefreshEndingLine();
