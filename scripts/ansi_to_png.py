@@ -3,8 +3,17 @@
 colour sequences, and SO/SI around the DEC line-drawing characters) to a PNG
 image, cell by cell, in a monospace font.
 
-    ansi_to_png.py CAPTURE.txt OUTPUT.png [COLS ROWS]
+    ansi_to_png.py [--fill COLOUR] CAPTURE.txt OUTPUT.png [COLS ROWS]
+
+The capture leaves out the cells a program cleared (erased to the end of a
+line or of the screen) instead of writing: the rest of such a line and rows
+that hold nothing else.  They are drawn in COLOUR, the xterm colour number the
+program cleared them to (diredit's desktop is 6), or without --fill in the
+terminal's default background.  A capture made on a terminal description
+without back-colour erase (bce), as scripts/screenshots.sh makes them, holds
+every cell the program drew: curses writes coloured blanks there instead.
 """
+import argparse
 import re
 import sys
 
@@ -99,9 +108,10 @@ class Pen:
         return (bg, fg) if self.reverse else (fg, bg)
 
 
-def cells(text, cols, rows):
-    """The pane as rows of (character, fg, bg, bold, underline)."""
-    grid = [[(" ", BASE[7], BASE[0], False, False)] * cols for _ in range(rows)]
+def cells(text, cols, rows, fill=BASE[0]):
+    """The pane as rows of (character, fg, bg, bold, underline); the cells the
+    capture leaves out take the background `fill`."""
+    grid = [[(" ", BASE[7], fill, False, False)] * cols for _ in range(rows)]
     pen = Pen()
     for row, line in enumerate(text.split("\n")[:rows]):
         col = 0
@@ -118,10 +128,7 @@ def cells(text, cols, rows):
                 fg, bg = pen.colours()
                 grid[row][col] = (ch, fg, bg, pen.bold, pen.underline)
                 col += 1
-        # The rest of a line keeps the last background, as the terminal clears it.
-        fg, bg = pen.colours()
-        for rest in range(col, cols):
-            grid[row][rest] = (" ", fg, bg, False, False)
+        # The pen goes on into the next line: tmux writes only what changes.
     return grid
 
 
@@ -206,13 +213,19 @@ def render(grid, path):
 
 
 def main():
-    if len(sys.argv) not in (3, 5):
-        sys.stderr.write(__doc__)
-        return 2
-    cols, rows = (80, 25) if len(sys.argv) == 3 else (int(sys.argv[3]), int(sys.argv[4]))
-    with open(sys.argv[1], encoding="utf-8", errors="replace") as capture:
+    parser = argparse.ArgumentParser(usage=__doc__)
+    parser.add_argument("--fill", type=int, choices=range(256), metavar="COLOUR")
+    parser.add_argument("capture")
+    parser.add_argument("output")
+    parser.add_argument("size", nargs="*", type=int)
+    args = parser.parse_args()
+    if len(args.size) not in (0, 2):
+        parser.error("give both COLS and ROWS, or neither")
+    cols, rows = args.size or (80, 25)
+    fill = colour_of(args.fill) if args.fill is not None else BASE[0]
+    with open(args.capture, encoding="utf-8", errors="replace") as capture:
         text = capture.read()
-    render(cells(text, cols, rows), sys.argv[2])
+    render(cells(text, cols, rows, fill), args.output)
     return 0
 
 

@@ -19,8 +19,14 @@ trap 'tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 cp examples/dirmes/DIRMES.SYS "$work/"
 mkdir -p "$out"
 
+# xterm-256color without back-colour erase (bce): curses then writes the
+# blanks of every coloured area instead of clearing to their colour, and the
+# capture, which leaves cleared cells out, holds every cell the program drew.
+infocmp -x xterm-256color | sed 's/\bbce, //' > "$work/xterm.src"
+tic -x -o "$work/terminfo" "$work/xterm.src"
+
 tmux -S "$socket" -f /dev/null new-session -d -x 80 -y 25 \
-  "cd '$work' && TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 '$top/build/dev/editor/diredit'; sleep 60"
+  "cd '$work' && TERMINFO='$work/terminfo' TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 '$top/build/dev/editor/diredit'; sleep 60"
 
 # Waits until the pane shows a text (at most 10 s).
 wait_for() {
@@ -31,10 +37,11 @@ wait_for() {
   echo "screenshots: \"$1\" did not show" >&2
   return 1
 }
-# Captures the pane and renders it to OUTPUT_DIR/NAME.png.
+# Captures the pane, blanks at the ends of rows kept, and renders it to
+# OUTPUT_DIR/NAME.png; a cell still left out would be the desktop's (cyan).
 shoot() {
-  tmux -S "$socket" capture-pane -p -e > "$work/$1.txt"
-  /usr/bin/python3 scripts/ansi_to_png.py "$work/$1.txt" "$out/$1.png"
+  tmux -S "$socket" capture-pane -p -e -N > "$work/$1.txt"
+  /usr/bin/python3 scripts/ansi_to_png.py --fill 6 "$work/$1.txt" "$out/$1.png"
   echo "wrote $out/$1.png"
 }
 
