@@ -46,15 +46,32 @@ inline InputEvent MouseEventAt(InputEvent::Kind kind, int col, int row) {
     return event;
 }
 
+// A rectangle of screen cells.
+struct CellSpan {
+    int col = 0;
+    int row = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Where the user works now, for a display that shows only part of the screen:
+// the cells of the focus (the selected row, the focused button, the
+// highlighted menu item) must show, and as much around them as fits of the
+// window or menu they belong to.
+struct ViewFocus {
+    CellSpan area;
+    CellSpan focus;
+};
+
 class Backend {
   public:
     virtual ~Backend() = default;
     virtual int width() const = 0;
     virtual int height() const = 0;
-    // The part of the screen the display shows, from the top-left: less than
-    // the screen on a terminal smaller than the least screen laid out.
-    virtual int shown_width() const { return width(); }
-    virtual int shown_height() const { return height(); }
+    // Told before each present: a display smaller than the screen shows the
+    // part around the focus (and takes mouse events through that part); one
+    // that shows the whole screen has nothing to do.
+    virtual void follow(const ViewFocus&) {}
     // True when the display draws the pixels of a desktop icon (CellShape::
     // IconPixels, in colour); else an icon is drawn as a small labelled plate.
     virtual bool shows_pixels() const { return false; }

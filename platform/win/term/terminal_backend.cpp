@@ -26,6 +26,7 @@
 #include "resize_signal.h"
 #include "role_style.h"
 #include "terminal_restore.h"
+#include "view_origin.h"
 
 namespace win16::term {
 
@@ -125,20 +126,24 @@ class TerminalBackend : public Backend {
 
     int width() const override { return std::max(term_width_, kMinimumWidth); }
     int height() const override { return std::max(term_height_, kMinimumHeight); }
-    int shown_width() const override { return term_width_; }
-    int shown_height() const override { return term_height_; }
+
+    // A terminal smaller than the screen shows the part of it that holds the
+    // focus and as much of its window or menu as fits.
+    void follow(const ViewFocus& where) override {
+        view_ = ViewOrigin(where, term_width_, term_height_, width(), height());
+    }
 
     void present(const CellGrid& grid) override {
         if (stopped_)
             return;
-        // A terminal smaller than the least screen says so at the right of the
-        // caption row it shows; the rest works as on a larger one.
+        // A terminal smaller than the least screen says so at the right of its
+        // top row; the rest works as on a larger one.
         std::string notice = SmallTerminalNotice();
         int notice_len = static_cast<int>(notice.size());
         int notice_col = std::max(term_width_ - notice_len, 0);
         for (int row = 0; row < term_height_; ++row) {
             for (int col = 0; col < term_width_; ++col) {
-                Shown want = Wanted(grid, col, row);
+                Shown want = Wanted(grid, col + view_.col, row + view_.row);
                 if (row == 0 && col >= notice_col && col - notice_col < notice_len)
                     want = {static_cast<unsigned char>(notice[col - notice_col]),
                             static_cast<std::uint8_t>(CellRole::Caption), CellShape::Text};
@@ -312,8 +317,26 @@ class TerminalBackend : public Backend {
             else if (n == 0 || (errno != EINTR && errno != EAGAIN))
                 input_gone_ = true; // the terminal's input is gone
         }
+        for (InputEvent& event : events)
+            ToScreen(event);
         MarkDoubleClicks(events);
         pending_.insert(pending_.end(), events.begin(), events.end());
+    }
+
+    // The mouse points at a cell of the terminal: the screen's cell shown there.
+    void ToScreen(InputEvent& event) const {
+        switch (event.kind) {
+        case InputEvent::Kind::MouseDown:
+        case InputEvent::Kind::MouseUp:
+        case InputEvent::Kind::MouseMove:
+        case InputEvent::Kind::WheelUp:
+        case InputEvent::Kind::WheelDown:
+            event.col += view_.col;
+            event.row += view_.row;
+            return;
+        default:
+            return;
+        }
     }
 
     // A second press on the cell of the first within the platform's
@@ -388,6 +411,7 @@ class TerminalBackend : public Backend {
     bool input_gone_ = false;
     int term_width_ = 0;
     int term_height_ = 0;
+    ViewCorner view_; // the screen's cell in the terminal's top-left corner
     attr_t attrs_[kRoleCount] = {};
     short pairs_[kRoleCount] = {};
     short hot_pairs_[kRoleCount] = {};

@@ -19,11 +19,11 @@ CellRect CentredOver(HWND owner, int width, int height) {
         over = o->rect;
     width = std::min(width, screen_w);
     height = std::min(height, screen_h);
-    CellRect box = InView(CellRect{over.col + (over.width - width) / 2,
-                                   over.row + (over.height - height) / 2, width, height});
-    box.col = std::clamp(box.col, 0, screen_w - width);
-    box.row = std::clamp(box.row, 0, screen_h - height);
-    return box;
+    int col = over.col + (over.width - width) / 2;
+    int row = over.row + (over.height - height) / 2;
+    col = std::clamp(col, 0, screen_w - width);
+    row = std::clamp(row, 0, screen_h - height);
+    return CellRect{col, row, width, height};
 }
 
 namespace {

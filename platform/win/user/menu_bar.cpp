@@ -61,6 +61,11 @@ int MenuItemAt(const Window& w, int col) {
     return -1;
 }
 
+CellRect MenuItemCells(const Window& w, int index) {
+    return CellRect{MenuItemColumn(w, index), MenuBarRow(w),
+                    static_cast<int>(MenuItemLabel(w, index).size()), 1};
+}
+
 // The choice reaches the window procedure as a posted WM_COMMAND.
 void ChooseMenuItem(HWND hwnd, const Window& w, int index) {
     PostMessage(hwnd, WM_COMMAND, w.menu->items[index].id, 0);

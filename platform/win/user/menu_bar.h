@@ -12,6 +12,8 @@ class Canvas;
 void PaintMenuBar(Canvas& canvas, const Window& w);
 // The item under a column of the menu-bar row, or -1.
 int MenuItemAt(const Window& w, int col);
+// The cells of an item's label on the menu-bar row.
+CellRect MenuItemCells(const Window& w, int index);
 // Posts the item's WM_COMMAND to the window.
 void ChooseMenuItem(HWND hwnd, const Window& w, int index);
 // The keyboard mode F10 starts: arrows move, Enter chooses, Esc leaves.

@@ -4,6 +4,7 @@
 #include "screen/backend.h"
 #include "user/nonclient.h"
 #include "user/user_state.h"
+#include "user/view_focus.h"
 
 namespace win16 {
 
@@ -175,6 +176,7 @@ InputEvent WaitForInput() {
             PaintScreen(state.grid);
             state.dirty = false;
         }
+        backend->follow(WhereTheUserWorks());
         backend->present(state.grid);
         InputEvent event = AwaitEvent(*backend);
         switch (event.kind) {

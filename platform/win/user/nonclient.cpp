@@ -163,8 +163,7 @@ CellRect IconCells(const Window& w) {
     int width = std::clamp(static_cast<int>(w.text.size()), kIconWidth,
                            std::max(ScreenWidth() - 2, kIconWidth));
     int height = kIconHeight + 1;
-    int bottom = std::min(ScreenHeight(), ShownHeight()); // the bottom row that shows
-    return CellRect{1, std::max(bottom - height - 1, 0), width, height};
+    return CellRect{1, std::max(ScreenHeight() - height - 1, 0), width, height};
 }
 
 CellRect SystemMenuBox(const Window& w) {

@@ -174,6 +174,18 @@ void TrackSystemMenu(HWND hwnd, bool from_keyboard) {
         SendMessage(hwnd, WM_SYSCOMMAND, command, 0);
 }
 
+bool DroppedSystemMenu(CellRect* menu, CellRect* item) {
+    const std::optional<DroppedMenu>& dropped = Dropped();
+    if (!dropped || !LookupWindow(dropped->hwnd))
+        return false;
+    const CellRect& r = dropped->rect;
+    *menu = r;
+    *item = dropped->selected < 0
+                ? CellRect{}
+                : CellRect{r.col + 1, r.row + 1 + dropped->selected, r.width - 2, 1};
+    return true;
+}
+
 void PaintSystemMenu(Canvas& screen) {
     const std::optional<DroppedMenu>& dropped = Dropped();
     if (!dropped || !LookupWindow(dropped->hwnd))

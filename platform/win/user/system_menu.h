@@ -18,6 +18,10 @@ void TrackSystemMenu(HWND hwnd, bool from_keyboard);
 // Draws the menu while it is down (the painter calls it last).
 void PaintSystemMenu(Canvas& screen);
 
+// While the menu is down: its cells, frame included, and those of its
+// highlighted item (none before an arrow key or a mnemonic moved there).
+bool DroppedSystemMenu(CellRect* menu, CellRect* item);
+
 } // namespace win16
 
 #endif

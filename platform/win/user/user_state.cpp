@@ -1,6 +1,5 @@
 #include "user/user_state.h"
 
-#include <algorithm>
 #include <cctype>
 
 #include "kernel/trace.h"
@@ -95,24 +94,6 @@ int ScreenWidth() {
 int ScreenHeight() {
     Backend* backend = CurrentBackend();
     return backend ? backend->height() : 25;
-}
-
-int ShownWidth() {
-    Backend* backend = CurrentBackend();
-    return backend ? backend->shown_width() : ScreenWidth();
-}
-
-int ShownHeight() {
-    Backend* backend = CurrentBackend();
-    return backend ? backend->shown_height() : ScreenHeight();
-}
-
-CellRect InView(CellRect box) {
-    if (box.width <= ShownWidth())
-        box.col = std::min(box.col, ShownWidth() - box.width);
-    if (box.height <= ShownHeight())
-        box.row = std::min(box.row, ShownHeight() - box.height);
-    return box;
 }
 
 std::string StripMnemonic(const std::string& text, int* hot) {

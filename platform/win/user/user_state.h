@@ -69,18 +69,12 @@ HWND TopLevelOf(HWND hwnd);
 bool IsInside(HWND hwnd, HWND ancestor);
 const WindowClassEntry* FindClass(const char* name);
 
-// After a resize: maximized windows get the whole screen again, icons go to
-// the bottom left of what is shown, and boxes that fit what is shown are
-// moved into it.
+// After a resize: maximized windows get the whole screen again and icons go
+// to its bottom left.
 void RelayoutMaximized();
 // Screen size of the current back end (80 x 25 without one).
 int ScreenWidth();
 int ScreenHeight();
-// The part of it that the display shows (less on a terminal smaller than the
-// least screen); a box that fits it is moved within it.
-int ShownWidth();
-int ShownHeight();
-CellRect InView(CellRect box);
 
 // Paints what is invalid, shows the grid and waits for the next input event;
 // throws InputEnded when no more input will come.

@@ -84,12 +84,10 @@ void RelayoutMaximized() {
         if (w->style & WS_MAXIMIZE) {
             w->rect = CellRect{0, 0, ScreenWidth(), ScreenHeight()};
             LayoutNonClient(*w);
-            continue;
+        } else if (IsIconic(*w)) {
+            w->rect = IconCells(*w); // the bottom left of the screen
+            LayoutNonClient(*w);
         }
-        CellRect before = w->rect;
-        w->rect = IsIconic(*w) ? IconCells(*w) : InView(w->rect);
-        LayoutNonClient(*w);
-        MoveChildren(*w, w->rect.col - before.col, w->rect.row - before.row);
     }
     Invalidate();
 }

@@ -1,0 +1,80 @@
+#include "user/view_focus.h"
+
+#include <algorithm>
+
+#include "user/menu_bar.h"
+#include "user/nonclient.h"
+#include "user/system_menu.h"
+#include "user/user_state.h"
+
+namespace win16 {
+
+namespace {
+
+CellSpan SpanOf(const CellRect& r) {
+    return CellSpan{r.col, r.row, r.width, r.height};
+}
+
+bool IsListBox(const Window& w) {
+    return w.cls && SameName(w.cls->name.c_str(), "listbox");
+}
+
+// The control the active window's keys act on: the focus when it lies in the
+// window; else the child it hands its arrows to, as the default window
+// procedure does, or in a dialog the button Enter presses.
+Window* KeyControl(const Window& active) {
+    HWND focus = User().focus;
+    if (focus && focus != active.handle && IsInside(focus, active.handle))
+        return LookupWindow(focus);
+    for (HWND child : active.children)
+        if (Window* c = LookupWindow(child);
+            c && c->visible && (DialogCodeOf(child) & DLGC_WANTARROWS))
+            return c;
+    for (HWND child : active.children)
+        if (Window* c = LookupWindow(child); c && c->visible && c->id == IDOK)
+            return c;
+    return nullptr;
+}
+
+// A list box is worked at its selected row; any other control as a whole.
+CellRect ControlCells(const Window& c) {
+    if (!IsListBox(c))
+        return c.rect;
+    int top = static_cast<int>(SendMessage(c.handle, LB_GETTOPINDEX, 0, 0));
+    int selected = static_cast<int>(SendMessage(c.handle, LB_GETCURSEL, 0, 0));
+    int row = (selected < 0 ? top : selected) - top;
+    if (row < 0 || row >= c.client.height)
+        row = 0;
+    return CellRect{c.client.col, c.client.row + row, c.client.width, 1};
+}
+
+// The smallest rectangle that holds both.
+CellRect Joined(const CellRect& a, const CellRect& b) {
+    int left = std::min(a.col, b.col);
+    int top = std::min(a.row, b.row);
+    int right = std::max(a.col + a.width, b.col + b.width);
+    int bottom = std::max(a.row + a.height, b.row + b.height);
+    return CellRect{left, top, right - left, bottom - top};
+}
+
+} // namespace
+
+ViewFocus WhereTheUserWorks() {
+    Window* w = LookupWindow(ActiveWindow());
+    if (!w)
+        return ViewFocus{CellSpan{0, 0, ScreenWidth(), ScreenHeight()}, CellSpan{}};
+    // The system menu drops from the active window and is shown with it, so
+    // that the view stays where the window had it.
+    CellRect menu;
+    CellRect item;
+    if (DroppedSystemMenu(&menu, &item))
+        return ViewFocus{SpanOf(Joined(menu, w->rect)), SpanOf(item.width ? item : menu)};
+    if (IsIconic(*w))
+        return ViewFocus{SpanOf(w->rect), SpanOf(w->rect)};
+    if (w->menu && w->menu_selected >= 0)
+        return ViewFocus{SpanOf(w->rect), SpanOf(MenuItemCells(*w, w->menu_selected))};
+    Window* control = KeyControl(*w);
+    return ViewFocus{SpanOf(w->rect), control ? SpanOf(ControlCells(*control)) : CellSpan{}};
+}
+
+} // namespace win16
