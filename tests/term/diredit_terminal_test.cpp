@@ -381,10 +381,10 @@ TEST(TermDiredit, SmallTerminalShowsTheExitDialogWhole) {
     ExpectTerminalRestored(session);
 }
 
-// Made smaller while they are up, the icon and a dialog move into the part
-// that shows, as they are placed on a terminal that was small from the start:
-// the icon's caption stands on the screen, the dialog's right edge too, and
-// its buttons answer clicks where they are now drawn.
+// Made smaller while they are up, the icon and a dialog stay in view: the view
+// follows them as on a terminal that was small from the start, the icon's
+// caption stands on the screen, the dialog's right edge too, and its buttons
+// answer clicks where they are drawn.
 TEST(TermDiredit, ATerminalMadeSmallerKeepsTheIconAndTheDialogInView) {
     SKIP_WITHOUT_TMUX();
     TmuxSession session(80, 25);
@@ -419,6 +419,96 @@ TEST(TermDiredit, ATerminalMadeSmallerKeepsTheIconAndTheDialogInView) {
     ASSERT_GT(buttons, top) << session.Screen();
     session.Click(ColumnOf(lines[buttons], "[ Cancelar ]") + 2, buttons);
     ExpectEndedWritingNothing(session, dir);
+}
+
+// One step of a session on a terminal smaller than 80 x 24: keys, or a click
+// on the cell where a text shows; then texts that must show (the view
+// follows the focus) and texts that must be gone.
+struct SmallStep {
+    std::vector<std::string> keys;
+    std::string click_on; // a click on the second character of this text
+    std::vector<std::string> shown;
+    std::vector<std::string> gone;
+};
+
+struct SmallScenario {
+    const char* name;
+    std::vector<SmallStep> steps;
+};
+
+// The keys and clicks of a Windows 3.0 user at a small terminal: nothing is
+// acted on that the terminal does not show.  Each scenario ends the program
+// writing nothing.
+const SmallScenario kSmallScenarios[] = {
+    {"End selects the page's last row, in view; a click and Alt+B delete what shows",
+     {
+         {{"End"}, "", {Row(21)}, {}},
+         {{"M-v"}, "", {"Titulo: Mensaje 21", "< OK >"}, {}},
+         {{"Enter"}, "", {Row(21)}, {"Titulo: Mensaje"}},
+         {{"M-b"}, "", {"BORRADA", Row(20)}, {Row(21)}},
+         {{}, Row(15), {}, {}},
+         {{"M-b"}, "", {Row(14), Row(16)}, {Row(15)}},
+         {{"M-s"}, "", {"[   OK   ]"}, {}},
+         {{"M-g"}, "", {}, {}},
+     }},
+    {"PgDn shows the next page where the view stood; the first Down selects its top row",
+     {
+         {{"End", "NPage"}, "", {Row(43)}, {Row(21)}},
+         {{"Down"}, "", {Row(22)}, {}},
+         {{"M-v"}, "", {"Titulo: Mensaje 22", "< OK >"}, {}},
+         {{"Enter", "M-s"}, "", {"[   OK   ]"}, {}},
+         {{"Escape"}, "", {}, {}},
+     }},
+    {"the exit dialog pans to each focused button; a click on Cancelar where it shows",
+     {
+         {{"M-s"}, "", {"[   OK   ]", "\xC2\xA1 NO GRABAR !"}, {}},
+         {{"Tab"}, "", {"[   OK   ]"}, {}},
+         {{"Tab"}, "", {"[ Cancelar ]"}, {}},
+         {{}, "[ Cancelar ]", {}, {}},
+     }},
+    {"the system menu with its highlighted item, the icon, the dialog's own menu",
+     {
+         {{"M-Space"}, "", {"Restore", "Maximize"}, {}},
+         {{"Down", "Down", "Down", "Down", "Down", "Down"}, "", {"Switch To..."}, {}},
+         {{"Escape", "M-Space", "n"}, "", {"Editor DIRMES.SYS"}, {Row(0)}},
+         {{"Enter"}, "", {Row(0)}, {}},
+         {{"M-s", "M-Space"}, "", {"Move", "Close  Alt+F4"}, {}},
+         {{"c"}, "", {}, {}},
+     }},
+};
+
+TEST(TermDiredit, SmallTerminalsShowWhatTheKeysAndClicksActOn) {
+    SKIP_WITHOUT_TMUX();
+    for (auto [cols, rows] : {std::pair{60, 20}, std::pair{40, 12}}) {
+        const std::string notice = " " + std::to_string(cols) + "x" + std::to_string(rows) +
+                                   " < 80x24"; // the capture drops the blank at the end
+        for (const SmallScenario& scenario : kSmallScenarios) {
+            SCOPED_TRACE(notice + scenario.name);
+            TmuxSession session(cols, rows);
+            std::string dir = MakeDirmesDir(300);
+            StartDiredit(session, dir);
+            ASSERT_TRUE(session.WaitForText("mensajes en su DIRMES.SYS")) << session.Screen();
+            session.Keys("Enter");
+            ASSERT_TRUE(session.WaitForText(Row(0))) << session.Screen();
+            ASSERT_TRUE(session.WaitForText(notice)) << session.Screen();
+            for (std::size_t i = 0; i < scenario.steps.size(); ++i) {
+                const SmallStep& step = scenario.steps[i];
+                SCOPED_TRACE("step " + std::to_string(i + 1));
+                for (const std::string& key : step.keys)
+                    session.Keys(key);
+                if (!step.click_on.empty()) {
+                    int line = LineOf(session, step.click_on);
+                    ASSERT_GE(line, 0) << session.Screen();
+                    session.Click(ColumnOf(session.ScreenLines()[line], step.click_on) + 1, line);
+                }
+                for (const std::string& text : step.shown)
+                    ASSERT_TRUE(session.WaitForText(text)) << text << "\n" << session.Screen();
+                for (const std::string& text : step.gone)
+                    ASSERT_TRUE(session.WaitForTextGone(text)) << text << "\n" << session.Screen();
+            }
+            ExpectEndedWritingNothing(session, dir);
+        }
+    }
 }
 
 TEST(TermDiredit, UnknownOrDumbTerminalEndsWithStatusTwoAndAReason) {

@@ -52,12 +52,14 @@ struct CellSpan {
     int row = 0;
     int width = 0;
     int height = 0;
+    bool operator==(const CellSpan&) const = default;
 };
 
 // Where the user works now, for a display that shows only part of the screen:
 // the cells of the focus (the selected row, the focused button, the
 // highlighted menu item) must show, and as much around them as fits of the
-// window or menu they belong to.
+// window or menu they belong to.  A focus of no cells (a list with no row
+// selected) is nothing to follow.
 struct ViewFocus {
     CellSpan area;
     CellSpan focus;

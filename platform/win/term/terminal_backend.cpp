@@ -18,6 +18,7 @@
 #include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "cell_glyphs.h"
@@ -130,7 +131,19 @@ class TerminalBackend : public Backend {
     // A terminal smaller than the screen shows the part of it that holds the
     // focus and as much of its window or menu as fits.
     void follow(const ViewFocus& where) override {
-        view_ = ViewOrigin(where, term_width_, term_height_, width(), height());
+        ViewCorner* last = nullptr;
+        for (auto& [area, corner] : corners_)
+            if (area == where.area)
+                last = &corner;
+        view_ = ViewOrigin(where, last ? *last : ViewCorner{}, term_width_, term_height_, width(),
+                           height());
+        if (last) {
+            *last = view_;
+            return;
+        }
+        if (corners_.size() == kCornersKept)
+            corners_.erase(corners_.begin());
+        corners_.emplace_back(where.area, view_);
     }
 
     void present(const CellGrid& grid) override {
@@ -412,6 +425,10 @@ class TerminalBackend : public Backend {
     int term_width_ = 0;
     int term_height_ = 0;
     ViewCorner view_; // the screen's cell in the terminal's top-left corner
+    // Where each window or menu was last shown, so that one shown again (the
+    // main window after a box) comes back as the user left it.
+    static constexpr std::size_t kCornersKept = 16;
+    std::vector<std::pair<CellSpan, ViewCorner>> corners_;
     attr_t attrs_[kRoleCount] = {};
     short pairs_[kRoleCount] = {};
     short hot_pairs_[kRoleCount] = {};

@@ -15,14 +15,14 @@ struct ViewCorner {
 };
 
 // For a terminal of view_width x view_height cells showing a screen of
-// screen_width x screen_height.  The corner depends only on where the focus
-// is, not on where the view was, so the same state always shows the same way:
-// on each axis the view starts at the screen's edge, moves just far enough to
-// take in the whole area (or starts at the area's edge when the area does not
-// fit), then just far enough to take in the focus (or starts at the focus's
-// edge when the focus does not fit either), and stays on the screen.
-ViewCorner ViewOrigin(const ViewFocus& where, int view_width, int view_height, int screen_width,
-                      int screen_height);
+// screen_width x screen_height, starting from where the view stood when the
+// same window or menu was last shown (the screen's corner for one not shown
+// before).  On each axis the view moves just far enough to take in the whole
+// area, or into the area when it does not fit; then just far enough to take
+// in the focus, or to the focus's edge when the focus does not fit either;
+// and it stays on the screen.
+ViewCorner ViewOrigin(const ViewFocus& where, ViewCorner from, int view_width, int view_height,
+                      int screen_width, int screen_height);
 
 } // namespace win16::term
 

@@ -36,15 +36,16 @@ Window* KeyControl(const Window& active) {
     return nullptr;
 }
 
-// A list box is worked at its selected row; any other control as a whole.
+// A list box is worked at its selected row, and with none selected at no
+// cell (a key selects a row before any acts on one); any other control as a
+// whole.
 CellRect ControlCells(const Window& c) {
     if (!IsListBox(c))
         return c.rect;
     int top = static_cast<int>(SendMessage(c.handle, LB_GETTOPINDEX, 0, 0));
-    int selected = static_cast<int>(SendMessage(c.handle, LB_GETCURSEL, 0, 0));
-    int row = (selected < 0 ? top : selected) - top;
+    int row = static_cast<int>(SendMessage(c.handle, LB_GETCURSEL, 0, 0)) - top;
     if (row < 0 || row >= c.client.height)
-        row = 0;
+        return CellRect{};
     return CellRect{c.client.col, c.client.row + row, c.client.width, 1};
 }
 

@@ -12,7 +12,7 @@ namespace win16 {
 // highlighted item (the whole menu while none is); the menu bar's item
 // while F10 works it; else the active window (a modal box, the main window
 // or its icon) and the control its keys act on, a list box by its selected
-// row (by its top row while none is selected: the first Down selects that).
+// row (none while no row is selected).
 ViewFocus WhereTheUserWorks();
 
 } // namespace win16
