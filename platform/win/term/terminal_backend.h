@@ -11,7 +11,7 @@
 namespace win16::term {
 
 // The smallest screen the stand-in lays out; a smaller terminal shows the
-// top-left part of it, with a notice of its size in the caption row.
+// part of it around the focus, with a notice of its size in its top row.
 constexpr int kMinimumWidth = 80;
 constexpr int kMinimumHeight = 24; // caption, menu bar and the 22 rows of a page
 
