@@ -2,10 +2,12 @@
 # diredit.exe, the native Windows build, under Wine on a virtual X display:
 # seven sessions driven by keys, each compared with the headless run of the
 # same keys on our stand-in: DIRMES.OK byte for byte (or its absence) and the
-# exit status, and both against the outcome the keys must have.  Every wait
-# polls and is bounded.  The headless side is the dev build (built if missing).
-# Artefacts in build/wine-check/: a screenshot of the main window and a log
-# of each session.
+# exit status, and both against the outcome the keys must have.  Then the
+# conformance programs of tests/conformance, each run on both on its key
+# script, their message logs compared apart from the expected differences.
+# Every wait polls and is bounded.  The headless side is the dev build.
+# Artefacts in build/wine-check/: a screenshot of the main window, a log of
+# each session, and each conformance program's two logs.
 set -euo pipefail
 trap 'echo "wine check: FAILED at line $LINENO"' ERR
 cd "$(dirname "$0")/.."
@@ -31,7 +33,10 @@ mkdir -p "$out/bin"
 cp "$root/build/windows/editor/diredit.exe" "$out/bin/"
 head -c $((5 * 194)) "$sample" >"$out/bin/DIRMES.SYS"
 exe=$out/bin/diredit.exe
-[ -x "$headless" ] || { cmake --preset dev >/dev/null && cmake --build --preset dev --target diredit; }
+conformance=$root/tests/conformance
+mapfile -t programs <"$conformance/programs"
+cmake --preset dev >/dev/null
+cmake --build --preset dev --target diredit conform_compare "${programs[@]/#/conform_}"
 
 # --- display and Wine -----------------------------------------------------
 rm -rf "$out/sessions" "$out/main-window.png"
@@ -99,7 +104,7 @@ xdo_key() {
     k=${k#*+}
   done
   case $k in
-  Enter) k=Return ;; Esc) k=Escape ;; PgDn) k=Next ;; PgUp) k=Prior ;;
+  Enter) k=Return ;; Esc) k=Escape ;; PgDn) k=Next ;; PgUp) k=Prior ;; Space) k=space ;;
   [A-Z]) k=$(tr '[:upper:]' '[:lower:]' <<<"$k") ;;
   esac
   echo "$mods$k"
@@ -216,8 +221,62 @@ session ver-empty-row 1 none \
 session alt-f4 0 $((records - 1)) \
   "@$COUNT" Enter "@$MAIN" Home End Alt+B Alt+F4 "@$EXIT" Alt+O
 
+# --- conformance programs ---------------------------------------------------
+# A key script's lines are those of the headless event language, and "wait
+# TITLE" (Wine only: a visible window whose title matches, which then gets the
+# keyboard) and "gone TITLE" (until no such window is left).
+conformance_program() {
+  local name=$1
+  local dir=$out/conformance/$name keys=$conformance/$name.keys
+  local log=$dir/session.log ok=1 pid line
+  mkdir -p "$dir/headless" "$dir/wine"
+  (cd "$dir/headless" && grep -v -e '^wait ' -e '^gone ' "$keys" |
+    DIREDIT_DISPLAY=headless timeout 30 "$root/build/dev/tests/conformance/conform_$name" >"$log" 2>&1) || true
+  cp "$root/build/windows/tests/conformance/conform_$name.exe" "$dir/wine/"
+  (cd "$dir/wine" && exec timeout 60 "$wine" "conform_$name.exe" >>"$log" 2>&1) &
+  pid=$!
+  while IFS= read -r line; do
+    case $line in
+    '' | '#'*) ;;
+    'wait '*)
+      if ! poll 20 visible "${line#wait }"; then
+        echo "$name: no window ${line#wait }" >>"$log"
+        ok=0
+        break
+      fi
+      xdotool windowfocus --sync "$(visible "${line#wait }" | head -n 1)"
+      ;;
+    'gone '*)
+      poll 10 gone "${line#gone }" || { echo "$name: window ${line#gone } stays" >>"$log"; ok=0; break; }
+      ;;
+    *) xdotool key --clearmodifiers "$(xdo_key "$line")" ;;
+    esac
+  done <"$keys"
+  [ "$ok" = 1 ] || kill "$pid" 2>/dev/null || true
+  wait "$pid" || true
+  cp "$dir/headless/CONFORM.LOG" "$dir/standin.log" 2>/dev/null || : >"$dir/standin.log"
+  cp "$dir/wine/CONFORM.LOG" "$dir/windows.log" 2>/dev/null || : >"$dir/windows.log"
+  if [ "$ok" = 0 ]; then
+    echo "wine check: conformance $name: FAILED: $(tail -n 1 "$log")"
+    failures=$((failures + 1))
+  elif "$root/build/dev/tests/conformance/conform_compare" "$name" "$dir/standin.log" \
+    "$dir/windows.log" "$conformance/expected-differences" >"$dir/difference"; then
+    echo "wine check: conformance $name: same on both apart from the expected differences"
+  else
+    echo "wine check: conformance $name: FAILED (logs: $dir)"
+    cat "$dir/difference"
+    failures=$((failures + 1))
+  fi
+}
+
+rm -rf "$out/conformance"
+for program in "${programs[@]}"; do
+  conformance_program "$program"
+done
+
+total=$((7 + ${#programs[@]}))
 if [ "$failures" -gt 0 ]; then
-  echo "wine check: $failures of 7 sessions FAILED"
+  echo "wine check: $failures of $total sessions FAILED"
   exit 1
 fi
-echo "wine check: 7 sessions, same files and exit status as headless; screenshot $out/main-window.png"
+echo "wine: $total sessions passed"

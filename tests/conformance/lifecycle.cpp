@@ -1,0 +1,125 @@
+// Window life cycle: creation of a main window with children, the first
+// show, maximize, restore, minimize and restore again, the scroll bar hidden
+// by an empty range, and destruction from Alt+F4 with the focus on a
+// grandchild, to the quit request.  Each digit typed is the next step.
+#include <windows.h>
+
+#include "conform_log.h"
+
+static HWND hWndMain, hChildA, hGrandA, hChildB;
+
+static HWND MakeChild(HWND hParent, LPCSTR lpszName, HMENU hId) {
+    HWND hChild;
+
+    LogNameNext(lpszName);
+    hChild = CreateWindow("ConfChild", lpszName, WS_CHILD | WS_VISIBLE, 0, 0, 10, 4, hParent, hId,
+                          (HINSTANCE)GetWindowWord(hParent, GWW_HINSTANCE), NULL);
+    LogWindow("CreateWindow child", hChild);
+    return hChild;
+}
+
+LRESULT FAR PASCAL ChildProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
+    LogMessage(hWnd, wMsg, wParam, lParam);
+    return DefWindowProc(hWnd, wMsg, wParam, lParam);
+}
+
+static void Step(HWND hWnd, int nStep) {
+    switch (nStep) {
+    case '1':
+        LogCall("ShowWindow SW_SHOWMAXIMIZED", ShowWindow(hWnd, SW_SHOWMAXIMIZED) != 0);
+        LogCall("IsZoomed", IsZoomed(hWnd));
+        break;
+    case '2':
+        LogCall("ShowWindow SW_RESTORE", ShowWindow(hWnd, SW_RESTORE) != 0);
+        LogCall("IsZoomed", IsZoomed(hWnd));
+        break;
+    case '3':
+        LogCall("ShowWindow SW_MINIMIZE", ShowWindow(hWnd, SW_MINIMIZE) != 0);
+        LogCall("IsIconic", IsIconic(hWnd));
+        LogWindow("GetFocus", GetFocus());
+        break;
+    case '4':
+        LogCall("ShowWindow SW_RESTORE", ShowWindow(hWnd, SW_RESTORE) != 0);
+        LogCall("IsIconic", IsIconic(hWnd));
+        LogWindow("GetFocus", GetFocus());
+        break;
+    case '5':
+        LogNote("SetScrollRange 0..0");
+        SetScrollRange(hWnd, SB_VERT, 0, 0, TRUE);
+        LogNote("SetScrollRange 0..10");
+        SetScrollRange(hWnd, SB_VERT, 0, 10, TRUE);
+        break;
+    case '6':
+        LogWindow("SetFocus grandA", SetFocus(hGrandA));
+        LogWindow("GetFocus", GetFocus());
+        break;
+    }
+}
+
+LRESULT FAR PASCAL MainProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
+    LogMessage(hWnd, wMsg, wParam, lParam);
+    switch (wMsg) {
+    case WM_CREATE:
+        hChildA = MakeChild(hWnd, "childA", (HMENU)1);
+        hGrandA = MakeChild(hChildA, "grandA", (HMENU)2);
+        hChildB = MakeChild(hWnd, "childB", (HMENU)3);
+        return 0;
+    case WM_CHAR:
+        Step(hWnd, (int)wParam);
+        return 0;
+    case WM_SYSCHAR:
+        // A minimized window gets its keys as system keys.
+        if (IsIconic(hWnd) && wParam == '4') {
+            Step(hWnd, '4');
+            return 0;
+        }
+        break;
+    case WM_DESTROY:
+        LogCall("IsWindow grandA", IsWindow(hGrandA));
+        PostQuitMessage(7);
+        return 0;
+    }
+    return DefWindowProc(hWnd, wMsg, wParam, lParam);
+}
+
+int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow) {
+    WNDCLASS wc;
+    MSG msg;
+
+    (void)hPrevInstance;
+    (void)lpszCmdLine;
+    LogOpen();
+    wc.style = 0;
+    wc.lpfnWndProc = MainProc;
+    wc.cbClsExtra = 0;
+    wc.cbWndExtra = 0;
+    wc.hInstance = hInstance;
+    wc.hIcon = LoadIcon(NULL, IDI_APPLICATION);
+    wc.hCursor = LoadCursor(NULL, IDC_ARROW);
+    wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+    wc.lpszMenuName = NULL;
+    wc.lpszClassName = "ConfMain";
+    LogCall("RegisterClass ConfMain", RegisterClass(&wc) != 0);
+    wc.lpfnWndProc = ChildProc;
+    wc.lpszClassName = "ConfChild";
+    LogCall("RegisterClass ConfChild", RegisterClass(&wc) != 0);
+    LogCall("RegisterClass ConfChild again", RegisterClass(&wc) != 0);
+
+    LogNameNext("main");
+    hWndMain = CreateWindow("ConfMain", "conform lifecycle", WS_OVERLAPPEDWINDOW | WS_VSCROLL,
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, NULL, NULL,
+                            hInstance, NULL);
+    LogWindow("CreateWindow main", hWndMain);
+    LogCall("ShowWindow", ShowWindow(hWndMain, nCmdShow) != 0);
+    UpdateWindow(hWndMain);
+    LogWindow("GetFocus", GetFocus());
+
+    while (GetMessage(&msg, NULL, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    LogCall("GetMessage WM_QUIT wParam", (long)msg.wParam);
+    LogCall("IsWindow main", IsWindow(hWndMain));
+    LogClose();
+    return (int)msg.wParam;
+}
