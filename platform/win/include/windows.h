@@ -194,7 +194,6 @@ typedef struct tagOFSTRUCT {
 #define LB_INSERTSTRING (WM_USER + 2)
 #define LB_DELETESTRING (WM_USER + 3)
 #define LB_RESETCONTENT (WM_USER + 5)
-#define LB_SETSEL (WM_USER + 6)
 #define LB_SETCURSEL (WM_USER + 7)
 #define LB_GETSEL (WM_USER + 8)
 #define LB_GETCURSEL (WM_USER + 9)
@@ -208,6 +207,8 @@ typedef struct tagOFSTRUCT {
 #define LBN_ERRSPACE (-2)
 #define LBN_SELCHANGE 1
 #define LBN_DBLCLK 2
+#define LBN_SETFOCUS 4
+#define LBN_KILLFOCUS 5
 #define LBS_NOTIFY 0x0001L
 #define LBS_SORT 0x0002L
 

@@ -1,5 +1,8 @@
-// The "listbox" class: rows kept in the order they are added, one selected
-// row or none, and a redraw switch that holds the screen on the old rows.
+// The "listbox" class: rows kept in the order they are added (or, with
+// LBS_SORT, in alphabetical order without regard to case), one selected row
+// or none, and a redraw switch that holds the screen on the old rows.  The
+// parent hears of the focus (LBN_SETFOCUS, LBN_KILLFOCUS) and, with
+// LBS_NOTIFY, of each selection the user makes (LBN_SELCHANGE).
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -46,14 +49,44 @@ void Changed(Window& w) {
         Invalidate();
 }
 
+void Notify(HWND hwnd, const Window& w, WORD code) {
+    SendMessage(w.parent, WM_COMMAND, w.id, MAKELONG(hwnd, code));
+}
+
+// The user's choice of a row: the parent hears of it even when the row was
+// selected already, as on the platform.
 void Select(HWND hwnd, Window& w, int row) {
-    if (row == ListOf(w).selection)
-        return;
-    ListOf(w).selection = row;
-    ShowSelection(w);
-    Changed(w);
+    if (row != ListOf(w).selection) {
+        ListOf(w).selection = row;
+        ShowSelection(w);
+        Changed(w);
+    }
     if (w.style & LBS_NOTIFY)
-        SendMessage(w.parent, WM_COMMAND, w.id, MAKELONG(hwnd, LBN_SELCHANGE));
+        Notify(hwnd, w, LBN_SELCHANGE);
+}
+
+// Texts in the order of a sorted list: alphabetical, without regard to case.
+bool SortsBefore(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) <
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// Where a new row goes: at the end, or in a sorted list after every row that
+// does not sort after it.
+int PlaceFor(const Window& w, const ListBoxState& list, const std::string& text) {
+    if (!(w.style & LBS_SORT))
+        return static_cast<int>(list.rows.size());
+    auto at = std::upper_bound(list.rows.begin(), list.rows.end(), text, SortsBefore);
+    return static_cast<int>(at - list.rows.begin());
+}
+
+// A row put in at the index; the selection stays with its row.
+void InsertRow(ListBoxState& list, int index, const char* text) {
+    list.rows.insert(list.rows.begin() + index, text);
+    if (list.selection >= index)
+        ++list.selection;
 }
 
 // The same character, a letter in either case, as menu mnemonics are matched.
@@ -97,19 +130,19 @@ LONG FAR PASCAL ListBoxProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
         const char* text = TextOf(lParam);
         if (!text)
             return LB_ERR;
-        list.rows.emplace_back(text);
+        int place = PlaceFor(*w, list, text);
+        InsertRow(list, place, text);
         Changed(*w);
-        return count;
+        return place;
     }
     case LB_INSERTSTRING: {
+        // Put where it is told, also in a sorted list.
         const char* text = TextOf(lParam);
         if (!text || index > count)
             return LB_ERR;
         if (index < 0)
             index = count;
-        list.rows.insert(list.rows.begin() + index, text);
-        if (list.selection >= index)
-            ++list.selection;
+        InsertRow(list, index, text);
         Changed(*w);
         return index;
     }
@@ -138,6 +171,10 @@ LONG FAR PASCAL ListBoxProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
         return index < 0 ? LB_ERR : index;
     case LB_GETCURSEL:
         return list.selection < 0 ? LB_ERR : list.selection;
+    case LB_GETSEL:
+        if (index < 0 || index >= count)
+            return LB_ERR;
+        return index == list.selection ? 1 : 0;
     case LB_GETCOUNT:
         return count;
     case LB_GETTOPINDEX:
@@ -166,6 +203,14 @@ LONG FAR PASCAL ListBoxProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFOCUS:
+        Invalidate();
+        Notify(hWnd, *w, LBN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        Invalidate();
+        Notify(hWnd, *w, LBN_KILLFOCUS);
+        return 0;
     case WM_KEYDOWN:
         if (count == 0)
             return 0;

@@ -24,6 +24,10 @@ class TraceTest : public UserTest {
     }
 };
 
+// A list-box message of Windows (LB_SETTOPINDEX) that the stand-in's list box
+// does not have.
+constexpr WORD kListMessageNotHere = WM_USER + 24;
+
 TEST_F(TraceTest, BadHandlesUnbalancedLocksAndUnknownMessagesAreReported) {
     RegisterTestClass();
     HWND hwnd = MainWindow();
@@ -34,7 +38,7 @@ TEST_F(TraceTest, BadHandlesUnbalancedLocksAndUnknownMessagesAreReported) {
     std::snprintf(unknown, sizeof unknown,
                   "win16 trace: DefWindowProc: message 0x%04X to window 0x%04X (class listbox) is "
                   "not known\n",
-                  LB_GETSEL, list);
+                  kListMessageNotHere, list);
     struct Case {
         const char* what;
         std::function<void()> action;
@@ -46,8 +50,8 @@ TEST_F(TraceTest, BadHandlesUnbalancedLocksAndUnknownMessagesAreReported) {
          "win16 trace: PostMessage: 0x7777 is no window\n"},
         {"focus to no window", [] { SetFocus(0x7777); },
          "win16 trace: SetFocus: 0x7777 is no window\n"},
-        {"a list box message the list box lacks", [list] { SendMessage(list, LB_GETSEL, 0, 0); },
-         unknown},
+        {"a list box message the list box lacks",
+         [list] { SendMessage(list, kListMessageNotHere, 0, 0); }, unknown},
         {"a lock of no block", [] { GlobalLock(0x7777); },
          "win16 trace: GlobalLock: 0x7777 is no memory handle\n"},
         {"an unlock without a lock",
