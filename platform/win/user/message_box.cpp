@@ -1,7 +1,8 @@
 // MessageBox: a dialog template made at run time, sized to its text and
-// centred over its owner, with an optional icon and one OK button, run by the
-// dialog's modal loop.  It returns only when the user closes it, also while a
-// quit request is pending.
+// centred over its owner, with an optional icon and the buttons of its MB_
+// type, run by the dialog's modal loop.  It returns the id of the button
+// chosen, and only when the user closes it, also while a quit request is
+// pending.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -74,15 +75,63 @@ std::string IconName(WORD type) {
     return std::string("#").append(std::to_string(reinterpret_cast<std::uintptr_t>(icon)));
 }
 
-// OK, Esc, Close and Alt+F4 all close the box with IDOK.
+struct BoxButton {
+    const char* text;
+    WORD id;
+};
+
+// The buttons of each MB_ type, left to right.
+std::vector<BoxButton> ButtonsOf(WORD type) {
+    switch (type & 0x000F) {
+    case MB_OKCANCEL:
+        return {{"OK", IDOK}, {"Cancel", IDCANCEL}};
+    case MB_ABORTRETRYIGNORE:
+        return {{"&Abort", IDABORT}, {"&Retry", IDRETRY}, {"&Ignore", IDIGNORE}};
+    case MB_YESNOCANCEL:
+        return {{"&Yes", IDYES}, {"&No", IDNO}, {"Cancel", IDCANCEL}};
+    case MB_YESNO:
+        return {{"&Yes", IDYES}, {"&No", IDNO}};
+    case MB_RETRYCANCEL:
+        return {{"&Retry", IDRETRY}, {"Cancel", IDCANCEL}};
+    default:
+        return {{"OK", IDOK}};
+    }
+}
+
+// A button's cells: its label and a blank and an edge each side, at least
+// six cells.
+int ButtonWidth(const BoxButton& button) {
+    return std::max(static_cast<int>(StripMnemonic(button.text, nullptr).size()) + 4, 6);
+}
+constexpr int kButtonGap = 2;
+
+int ButtonsWidth(const std::vector<BoxButton>& buttons) {
+    int width = 0;
+    for (const BoxButton& button : buttons)
+        width += ButtonWidth(button);
+    return width + kButtonGap * (static_cast<int>(buttons.size()) - 1);
+}
+
+// A button closes the box with its id.  Esc, Close and Alt+F4 come as
+// IDCANCEL: the Cancel button's when there is one, OK when the box has OK
+// alone, and nothing on a box without either, as Windows documents it.
 BOOL FAR PASCAL MessageBoxDialogProc(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM) {
-    if (wMsg == WM_INITDIALOG)
-        return TRUE;
-    if (wMsg == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
-        EndDialog(hDlg, IDOK);
+    if (wMsg == WM_INITDIALOG) {
+        // The focus starts on the default button.
+        SetFocus(GetDlgItem(hDlg, LOWORD(SendMessage(hDlg, DM_GETDEFID, 0, 0))));
+        return FALSE;
+    }
+    if (wMsg != WM_COMMAND)
+        return FALSE;
+    WORD id = LOWORD(wParam);
+    if (id == IDCANCEL && !GetDlgItem(hDlg, IDCANCEL)) {
+        if (GetDlgItem(hDlg, IDOK))
+            EndDialog(hDlg, IDOK);
         return TRUE;
     }
-    return FALSE;
+    if (GetDlgItem(hDlg, id))
+        EndDialog(hDlg, id);
+    return TRUE;
 }
 
 // One control of a template in cells of the box's client area.
@@ -116,7 +165,9 @@ int FAR PASCAL MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, WORD
     int text_w = 0;
     for (const std::string& line : lines)
         text_w = std::max(text_w, static_cast<int>(line.size()));
-    int inside_w = std::max({icon_w + text_w, 6, static_cast<int>(caption.size()) + 4});
+    std::vector<BoxButton> buttons = ButtonsOf(wType);
+    int inside_w =
+        std::max({icon_w + text_w, ButtonsWidth(buttons), static_cast<int>(caption.size()) + 4});
     int max_lines = std::max(screen_h - 6, 1);
     if (static_cast<int>(lines.size()) > max_lines)
         lines.resize(max_lines);
@@ -135,8 +186,18 @@ int FAR PASCAL MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, WORD
         controls.push_back(Control("static", icon.c_str(), 0, 2, 1, 3, 1, SS_ICON));
     controls.push_back(Control("static", text.c_str(), 0, 2 + icon_w, 1, text_w,
                                static_cast<int>(lines.size()), SS_LEFT | SS_NOPREFIX));
-    controls.push_back(Control("button", "OK", IDOK, (client_w - 6) / 2, client_h - 1, 6, 1,
-                               WS_TABSTOP | BS_DEFPUSHBUTTON));
+    // The default button is the first, or the one MB_DEFBUTTON2 or 3 names.
+    std::size_t chosen = (wType >> 8) & 0x0F;
+    if (chosen >= buttons.size())
+        chosen = 0;
+    int col = (client_w - ButtonsWidth(buttons)) / 2;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        int width = ButtonWidth(buttons[i]);
+        controls.push_back(Control("button", buttons[i].text, buttons[i].id, col, client_h - 1,
+                                   width, 1,
+                                   WS_TABSTOP | (i == chosen ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON)));
+        col += width + kButtonGap;
+    }
     DialogResource tmpl{"",
                         WS_POPUP | WS_CAPTION | WS_SYSMENU,
                         0,
@@ -146,6 +207,5 @@ int FAR PASCAL MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, WORD
                         caption.c_str(),
                         controls.data(),
                         controls.size()};
-    RunModalDialog(tmpl, 0, hWndParent, MessageBoxDialogProc, PendingQuit::Waits);
-    return IDOK;
+    return RunModalDialog(tmpl, 0, hWndParent, MessageBoxDialogProc, PendingQuit::Waits);
 }
