@@ -270,6 +270,12 @@ typedef struct tagOFSTRUCT {
 #define SS_ICON 0x03L
 #define SS_NOPREFIX 0x80L
 
+// Dialog messages: the default push button's id, with DC_HASDEFID in the
+// high word when there is one
+#define DM_GETDEFID (WM_USER + 0)
+#define DM_SETDEFID (WM_USER + 1)
+#define DC_HASDEFID 0x534B
+
 // What a control answers to WM_GETDLGCODE
 #define DLGC_WANTARROWS 0x0001
 #define DLGC_WANTTAB 0x0002

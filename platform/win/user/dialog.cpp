@@ -32,6 +32,10 @@ struct DialogState : WindowExtra {
     DIALOGPROC proc = nullptr;
     bool ended = false;
     int result = 0;
+    WORD default_id = 0;     // DM_GETDEFID: the template's default push button
+    HWND dm_focus = 0;       // the control the dialog manager gave the focus last
+    HWND owner_focus = 0;    // where the focus goes back when the dialog ends
+    bool focus_back = false; // EndDialog gave it back already
 };
 
 DialogState* DialogOf(HWND hwnd) {
@@ -67,6 +71,23 @@ void Press(HWND dialog, const Window& button) {
     SendMessage(dialog, WM_COMMAND, button.id, MAKELONG(button.handle, BN_CLICKED));
 }
 
+// The push button a dialog key presses by its id: the command carries the
+// control when there is one of that id.
+void PressId(HWND dialog, WORD id) {
+    HWND control = GetDlgItem(dialog, id);
+    SendMessage(dialog, WM_COMMAND, id, MAKELONG(control, control ? BN_CLICKED : 0));
+}
+
+// The dialog manager moves the focus (Tab, a mnemonic, a click, the first
+// tab stop): a push button that gets it is the one Enter presses while it
+// has it, as the default button is on the platform.  A program's own
+// SetFocus makes no button the one Enter presses.
+void FocusByDialogManager(HWND dialog, HWND control) {
+    if (DialogState* state = DialogOf(dialog))
+        state->dm_focus = control;
+    SetFocus(control);
+}
+
 void MoveFocus(HWND dialog, bool backwards) {
     Window* d = LookupWindow(dialog);
     std::vector<HWND> stops = TabStops(*d);
@@ -79,14 +100,7 @@ void MoveFocus(HWND dialog, bool backwards) {
         index = backwards ? n - 1 : 0;
     else
         index = (static_cast<int>(at - stops.begin()) + (backwards ? n - 1 : 1)) % n;
-    SetFocus(stops[index]);
-}
-
-HWND DefaultButton(const Window& dialog) {
-    for (HWND child : dialog.children)
-        if (DialogCodeOf(child) & DLGC_DEFPUSHBUTTON)
-            return child;
-    return 0;
+    FocusByDialogManager(dialog, stops[index]);
 }
 
 HWND ControlWithMnemonic(const Window& dialog, char letter) {
@@ -105,7 +119,7 @@ bool CharMessage(HWND dialog, const Window& d, unsigned char ch) {
         return false;
     char letter = MnemonicOf(std::string("&") + static_cast<char>(ch));
     if (HWND button = ControlWithMnemonic(d, letter)) {
-        SetFocus(button);
+        FocusByDialogManager(dialog, button);
         if (Window* b = LookupWindow(button))
             Press(dialog, *b);
     }
@@ -119,6 +133,11 @@ bool DialogMessage(HWND dialog, const MSG& msg) {
     Window* d = LookupWindow(dialog);
     if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR)
         return CharMessage(dialog, *d, static_cast<unsigned char>(msg.wParam));
+    if (msg.message == WM_LBUTTONDOWN && msg.hwnd != dialog &&
+        IsPushButton(LookupWindow(msg.hwnd))) {
+        FocusByDialogManager(dialog, msg.hwnd); // a click gives the button the focus
+        return false;
+    }
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
         return false;
     Window* focus = LookupWindow(User().focus);
@@ -129,16 +148,22 @@ bool DialogMessage(HWND dialog, const MSG& msg) {
         MoveFocus(dialog, GetKeyState(VK_SHIFT) < 0);
         return true;
     case VK_ESCAPE:
-        SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELONG(0, BN_CLICKED));
+        PressId(dialog, IDCANCEL);
         return true;
-    case VK_RETURN:
-        if (IsPushButton(focus))
+    case VK_RETURN: {
+        // The focused button when it is the default one or the dialog
+        // manager gave it the focus, else the dialog's default button
+        // (DM_GETDEFID), else IDOK.
+        DialogState* state = DialogOf(dialog);
+        if (IsPushButton(focus) && ((DialogCodeOf(focus->handle) & DLGC_DEFPUSHBUTTON) ||
+                                    (state && state->dm_focus == focus->handle))) {
             Press(dialog, *focus);
-        else if (HWND def = DefaultButton(*d))
-            Press(dialog, *LookupWindow(def));
-        else
-            SendMessage(dialog, WM_COMMAND, IDOK, MAKELONG(0, BN_CLICKED));
+            return true;
+        }
+        LONG def = SendMessage(dialog, DM_GETDEFID, 0, 0);
+        PressId(dialog, HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK);
         return true;
+    }
     case VK_SPACE:
         if (msg.message == WM_SYSKEYDOWN)
             return false; // Alt+Space: the system menu, through WM_SYSCHAR
@@ -166,8 +191,13 @@ LONG FAR PASCAL DialogWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lPa
     switch (wMsg) {
     case WM_CLOSE:
         // Close on a dialog's system menu is the Cancel button.
-        SendMessage(hWnd, WM_COMMAND, IDCANCEL, MAKELONG(0, BN_CLICKED));
+        PressId(hWnd, IDCANCEL);
         return 0;
+    case DM_GETDEFID:
+        return state->default_id ? MAKELONG(state->default_id, DC_HASDEFID) : LONG(0);
+    case DM_SETDEFID:
+        state->default_id = wParam;
+        return TRUE;
     case WM_CREATE:
     case WM_INITDIALOG:
     case WM_COMMAND:
@@ -214,20 +244,31 @@ int RunModalDialog(const DialogResource& tmpl, HINSTANCE hInstance, HWND hWndPar
         return -1;
     std::vector<HWND> stops = TabStops(*d);
     HWND first = stops.empty() ? 0 : stops.front();
+    for (HWND child : d->children)
+        if (DialogCodeOf(child) & DLGC_DEFPUSHBUTTON) {
+            DialogOf(dialog)->default_id = LookupWindow(child)->id;
+            break;
+        }
+    DialogOf(dialog)->owner_focus = previous_focus;
     state.modal.push_back(dialog);
     d->visible = true;
     Invalidate();
 
-    // TRUE from WM_INITDIALOG puts the focus on the first tab stop; with FALSE
-    // the procedure is trusted to have set it, and if it did not the dialog
-    // itself holds the focus, so that no button is focused.
+    // The owner's focus goes before the procedure hears of the dialog.  TRUE
+    // from WM_INITDIALOG puts the focus on the first tab stop; with FALSE the
+    // procedure is trusted to have set it, and if it did not the dialog
+    // itself holds the focus, so that no button is focused.  Then the dialog
+    // is shown.
+    SetFocus(0);
     LONG init = SendMessage(dialog, WM_INITDIALOG, first, 0);
     if (DialogState* s = DialogOf(dialog); s && !s->ended) {
         if (init && first)
-            SetFocus(first);
+            FocusByDialogManager(dialog, first);
         else if (!state.focus || !IsInside(state.focus, dialog))
             SetFocus(dialog);
     }
+    if (DialogOf(dialog))
+        SendMessage(dialog, WM_SHOWWINDOW, TRUE, 0);
 
     for (DialogState* s; (s = DialogOf(dialog)) && !s->ended;) {
         MSG msg;
@@ -240,12 +281,14 @@ int RunModalDialog(const DialogResource& tmpl, HINSTANCE hInstance, HWND hWndPar
     }
 
     int result = 0;
+    bool focus_back = false;
     if (DialogState* s = DialogOf(dialog)) {
         result = s->ended ? s->result : 0;
+        focus_back = s->focus_back;
         std::erase(state.modal, dialog);
         DestroyWindow(dialog);
     }
-    if (LookupWindow(previous_focus))
+    if (!focus_back && LookupWindow(previous_focus))
         SetFocus(previous_focus);
     return result;
 }
@@ -274,12 +317,21 @@ int FAR PASCAL DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndPa
                           PendingQuit::EndsDialog);
 }
 
+// The dialog ends when its procedure returns to the modal loop; the focus
+// goes back to the owner's window at once, by way of the dialog itself.
 void FAR PASCAL EndDialog(HWND hDlg, int nResult) {
     DialogState* d = ExtraOf<DialogState>(WindowForCall(hDlg, "EndDialog"));
     if (!d || d->ended)
         return;
     d->ended = true;
     d->result = nResult;
+    HWND back = d->owner_focus;
+    if (!LookupWindow(back))
+        return;
+    d->focus_back = true;
+    if (HWND focus = GetFocus(); focus && focus != hDlg && IsInside(focus, hDlg))
+        SetFocus(hDlg);
+    SetFocus(back);
 }
 
 HWND FAR PASCAL GetDlgItem(HWND hDlg, int nIDDlgItem) {
