@@ -82,6 +82,9 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam
         return 0;
 
     case WM_SYSCOMMAND:
+        // A child's menu key works the menus of the window it belongs to.
+        if (w->parent && (wParam & 0xFFF0) == SC_KEYMENU)
+            return DefWindowProc(TopLevelOf(hWnd), wMsg, wParam, lParam);
         switch (wParam & 0xFFF0) {
         case SC_CLOSE:
             SendMessage(hWnd, WM_CLOSE, 0, 0);
@@ -114,19 +117,19 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam
         }
         return 0;
 
+    // System keys stay with the window that has them: Alt+F4 closes the
+    // window it belongs to, F10 works that window's menu bar, and a system
+    // character becomes the window's own menu key (for a child, its
+    // top-level window's menus, above).
     case WM_SYSKEYDOWN:
-        if (w->parent)
-            return SendMessage(TopLevelOf(hWnd), wMsg, wParam, lParam);
         if (wParam == VK_F4 && AltWasDown(lParam))
-            SendMessage(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            SendMessage(TopLevelOf(hWnd), WM_SYSCOMMAND, SC_CLOSE, 0);
         else if (wParam == VK_F10)
-            SendMessage(hWnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
+            SendMessage(TopLevelOf(hWnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
         return 0;
 
     case WM_SYSCHAR:
-        if (w->parent)
-            return SendMessage(TopLevelOf(hWnd), wMsg, wParam, lParam);
-        if (IsIconic(*w) && wParam == '\r')
+        if (!w->parent && IsIconic(*w) && wParam == '\r')
             SendMessage(hWnd, WM_SYSCOMMAND, SC_RESTORE, 0); // Enter on an icon
         else
             SendMessage(hWnd, WM_SYSCOMMAND, SC_KEYMENU, MAKELONG(wParam, 0));
