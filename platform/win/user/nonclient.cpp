@@ -198,7 +198,7 @@ void LayoutNonClient(Window& w) {
         area.row += 1;
         area.height -= 1;
     }
-    w.has_vscroll = (w.style & WS_VSCROLL) != 0;
+    w.has_vscroll = (w.style & WS_VSCROLL) != 0 && w.vscroll.min != w.vscroll.max;
     if (w.has_vscroll) {
         w.vscroll_rect = CellRect{area.col + area.width - 1, area.row, 1, area.height};
         area.width -= 1;

@@ -8,6 +8,7 @@
 
 #include "screen/backend.h"
 #include "user/canvas.h"
+#include "user/nonclient.h"
 #include "user/user_state.h"
 
 namespace win16 {
@@ -139,12 +140,22 @@ void FAR PASCAL SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BO
     if (!w || nBar != SB_VERT)
         return;
     ScrollBarState& bar = w->vscroll;
+    bool had_bar = w->has_vscroll;
     bar.min = nMinPos;
     bar.max = nMaxPos;
     bar.pos = InRange(bar, bar.pos);
     if (bRedraw) {
         ShowScrollBar(bar);
         Invalidate();
+    }
+    // An empty range takes the bar away and gives its column to the client
+    // area, another range brings it back: the window hears its new size.
+    LayoutNonClient(*w);
+    if (w->has_vscroll != had_bar) {
+        ShowScrollBar(bar);
+        Invalidate();
+        SendMessage(hWnd, WM_SIZE, IsZoomed(hWnd) ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                    MAKELONG(w->client.width, w->client.height));
     }
 }
 

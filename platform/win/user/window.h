@@ -50,16 +50,18 @@ struct WindowClassEntry {
     std::unique_ptr<WindowExtra> (*make_extra)() = nullptr;
 };
 
+// A window's own scroll bar: 0 to 100 until the program sets a range, as on
+// the platform; an empty range (min == max) hides it.
 struct ScrollBarState {
     int min = 0;
-    int max = 0;
+    int max = 100;
     int pos = 0;
     bool tracking = false; // the thumb is being dragged
     int track_pos = 0;     // where the dragged thumb is shown
     // What the screen shows: a change made without redrawing is not shown
     // until the next redrawing change or until the window is shown.
     int shown_min = 0;
-    int shown_max = 0;
+    int shown_max = 100;
     int shown_pos = 0;
 };
 
@@ -79,6 +81,7 @@ struct Window {
     CellRect restore_rect;
     bool restore_maximized = false;
     bool visible = false;
+    bool shown_before = false; // ShowWindow has shown it once (and sent it its size)
     bool destroying = false;
     const MenuResource* menu = nullptr;
     int menu_selected = -1; // item highlighted while the menu bar is used from the keyboard

@@ -1,6 +1,7 @@
 // Classes and windows: registration, creation with WM_CREATE inside the
-// call, destruction with WM_DESTROY for the window and its children, showing,
-// focus and window words.
+// call, destruction (WM_DESTROY to the window and every descendant, then
+// WM_NCDESTROY from the innermost out), showing with WM_SHOWWINDOW and
+// WM_SIZE, focus and window words.
 #include <algorithm>
 #include <cstdint>
 
@@ -36,8 +37,35 @@ void MoveChildren(Window& w, int dcol, int drow) {
     }
 }
 
+WPARAM SizeType(const Window& w) {
+    if (w.style & WS_MINIMIZE)
+        return SIZE_MINIMIZED;
+    return (w.style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+}
+
+// The window hears its new size: whether it is restored, minimized or
+// maximized, and its client area.
+void SendSize(HWND hwnd) {
+    if (Window* w = LookupWindow(hwnd))
+        SendMessage(hwnd, WM_SIZE, SizeType(*w), MAKELONG(w->client.width, w->client.height));
+}
+
+// The window and its descendants: each before its children (pre-order), or
+// each after them (post-order).
+void CollectTree(HWND hwnd, std::vector<HWND>& tree, bool children_first) {
+    Window* w = LookupWindow(hwnd);
+    if (!w)
+        return;
+    if (!children_first)
+        tree.push_back(hwnd);
+    for (HWND child : w->children)
+        CollectTree(child, tree, children_first);
+    if (children_first)
+        tree.push_back(hwnd);
+}
+
 // The window becomes its icon on the desktop; the focus, if it was inside,
-// stays on the window itself.
+// goes: a minimized window holds none, and its keys come as system keys.
 void Minimize(Window& w) {
     if (w.style & WS_MINIMIZE)
         return;
@@ -52,14 +80,16 @@ void Minimize(Window& w) {
     MoveChildren(w, w.rect.col - before.col, w.rect.row - before.row);
     Invalidate();
     if (User().focus && IsInside(User().focus, hwnd))
-        SetFocus(hwnd);
+        SetFocus(0);
     SendMessage(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
 }
 
 // Back from the icon (maximized, or at its rectangle before), or from
-// maximized to that rectangle.  The children move with the window.
+// maximized to that rectangle.  The children move with the window; a window
+// back from its icon takes the focus again.
 void Restore(Window& w, bool maximized) {
     HWND hwnd = w.handle;
+    bool was_iconic = (w.style & WS_MINIMIZE) != 0;
     CellRect before = w.rect;
     w.style &= ~static_cast<DWORD>(WS_MINIMIZE | WS_MAXIMIZE);
     if (maximized) {
@@ -71,8 +101,21 @@ void Restore(Window& w, bool maximized) {
     LayoutNonClient(w);
     MoveChildren(w, w.rect.col - before.col, w.rect.row - before.row);
     Invalidate();
-    SendMessage(hwnd, WM_SIZE, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
-                MAKELONG(w.client.width, w.client.height));
+    SendSize(hwnd);
+    if (was_iconic && LookupWindow(hwnd) && (!User().focus || !IsInside(User().focus, hwnd)))
+        SetFocus(hwnd);
+}
+
+// From its rectangle to the whole screen.
+void Maximize(Window& w) {
+    CellRect old = w.rect;
+    w.restore_rect = old;
+    w.rect = CellRect{0, 0, ScreenWidth(), ScreenHeight()};
+    w.style |= WS_MAXIMIZE;
+    LayoutNonClient(w);
+    MoveChildren(w, w.rect.col - old.col, w.rect.row - old.row);
+    Invalidate();
+    SendSize(w.handle);
 }
 
 } // namespace
@@ -129,6 +172,13 @@ HWND CreateWindowAt(const WindowClassEntry& cls, const char* text, DWORD style,
         DestroyWindow(handle);
         return 0;
     }
+    // A child hears its size at once, and a maximized window its maximizing;
+    // a visible child is shown.
+    Window* made = LookupWindow(handle);
+    if (made && (IsChildStyle(made->style) || (made->style & WS_MAXIMIZE)))
+        SendSize(handle);
+    if ((made = LookupWindow(handle)) && IsChildStyle(made->style) && made->visible)
+        SendMessage(handle, WM_SHOWWINDOW, TRUE, 0);
     return handle;
 }
 
@@ -203,26 +253,38 @@ BOOL FAR PASCAL DestroyWindow(HWND hWnd) {
     for (HWND popup : owned)
         DestroyWindow(popup);
 
-    if (state.focus && IsInside(state.focus, hWnd))
+    std::vector<HWND> tree, innermost_first;
+    CollectTree(hWnd, tree, false);
+    CollectTree(hWnd, innermost_first, true);
+    for (HWND h : tree)
+        if (Window* t = LookupWindow(h))
+            t->destroying = true;
+    // The focus leaves first, with its WM_KILLFOCUS; then every window of the
+    // tree hears WM_DESTROY, the window before its children, and only then
+    // WM_NCDESTROY, the children before the window.
+    if (HWND focus = state.focus; focus && IsInside(focus, hWnd)) {
         state.focus = 0;
-    SendMessage(hWnd, WM_DESTROY, 0, 0);
-
-    if ((w = LookupWindow(hWnd))) {
-        std::vector<HWND> children = w->children;
-        for (HWND child : children)
-            DestroyWindow(child);
-        SendMessage(hWnd, WM_NCDESTROY, 0, 0);
+        SendMessage(focus, WM_KILLFOCUS, 0, 0);
     }
-    if ((w = LookupWindow(hWnd))) {
-        if (Window* p = LookupWindow(w->parent))
-            std::erase(p->children, hWnd);
-        std::erase(state.top_level, hWnd);
-        std::erase(state.modal, hWnd);
-        if (state.capture == hWnd)
+    for (HWND h : tree)
+        if (LookupWindow(h))
+            SendMessage(h, WM_DESTROY, 0, 0);
+    for (HWND h : innermost_first)
+        if (LookupWindow(h))
+            SendMessage(h, WM_NCDESTROY, 0, 0);
+    for (HWND h : innermost_first) {
+        Window* t = LookupWindow(h);
+        if (!t)
+            continue;
+        if (Window* p = LookupWindow(t->parent))
+            std::erase(p->children, h);
+        std::erase(state.top_level, h);
+        std::erase(state.modal, h);
+        if (state.capture == h)
             state.capture = 0;
-        if (state.focus == hWnd)
+        if (state.focus == h)
             state.focus = 0;
-        state.windows.erase(hWnd);
+        state.windows.erase(h);
     }
     return TRUE;
 }
@@ -232,30 +294,48 @@ BOOL FAR PASCAL ShowWindow(HWND hWnd, int nCmdShow) {
     if (!w)
         return FALSE;
     BOOL was_visible = w->visible;
-    w->visible = nCmdShow != SW_HIDE;
     bool top_level = !(w->style & WS_CHILD);
     bool iconic = (w->style & WS_MINIMIZE) != 0;
-    if (top_level && (nCmdShow == SW_MINIMIZE || nCmdShow == SW_SHOWMINIMIZED)) {
+    bool minimize = top_level && (nCmdShow == SW_MINIMIZE || nCmdShow == SW_SHOWMINIMIZED);
+    bool maximize = top_level && nCmdShow == SW_SHOWMAXIMIZED;
+    // A window shown as it is, or restored, hears that it is shown; one that
+    // is minimized or maximized on the way does not, as on the platform.
+    bool showing = nCmdShow != SW_HIDE;
+    if (showing != static_cast<bool>(was_visible) && !minimize && !maximize &&
+        !(w->style & WS_MAXIMIZE)) {
+        SendMessage(hWnd, WM_SHOWWINDOW, showing, 0);
+        if (!(w = LookupWindow(hWnd)))
+            return was_visible;
+    }
+    w->visible = showing;
+    bool sized = false;
+    if (minimize) {
         Minimize(*w);
+        sized = true;
     } else if (top_level && nCmdShow == SW_RESTORE && (iconic || (w->style & WS_MAXIMIZE))) {
         Restore(*w, iconic && w->restore_maximized);
-    } else if (top_level && nCmdShow == SW_SHOWMAXIMIZED && iconic) {
+        sized = true;
+    } else if (maximize && iconic) {
         Restore(*w, true);
-    } else if (nCmdShow == SW_SHOWMAXIMIZED && top_level) {
-        CellRect old = w->rect;
-        if (!(w->style & WS_MAXIMIZE))
-            w->restore_rect = old;
-        w->rect = CellRect{0, 0, ScreenWidth(), ScreenHeight()};
-        w->style |= WS_MAXIMIZE;
-        LayoutNonClient(*w);
-        MoveChildren(*w, w->rect.col - old.col, w->rect.row - old.row);
+        sized = true;
+    } else if (maximize && !(w->style & WS_MAXIMIZE)) {
+        Maximize(*w);
+        sized = true;
     }
     if (!(w = LookupWindow(hWnd)))
         return was_visible;
     ShowScrollBar(w->vscroll);
-    // Showing a top-level window activates it, which gives it the focus.
-    if (w->visible && !w->parent && (!User().focus || !IsInside(User().focus, hWnd)))
+    // Showing a top-level window activates it, which gives it the focus
+    // (none while it is an icon).
+    if (w->visible && !w->parent && !(w->style & WS_MINIMIZE) &&
+        (!User().focus || !IsInside(User().focus, hWnd)))
         SetFocus(hWnd);
+    // The first show tells the window its size.
+    if ((w = LookupWindow(hWnd)) && w->visible && !w->shown_before) {
+        w->shown_before = true;
+        if (!sized)
+            SendSize(hWnd);
+    }
     Invalidate();
     return was_visible;
 }

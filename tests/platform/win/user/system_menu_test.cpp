@@ -159,11 +159,15 @@ TEST_F(SystemMenuTest, MinimizedToItsIconAndBack) {
         std::vector<int> commands = SysCommands();
         EXPECT_NE(std::find(commands.begin(), commands.end(), SC_MINIMIZE), commands.end());
         EXPECT_EQ(commands.back(), SC_RESTORE);
+        // The maximized window hears its size when it is made and when it is
+        // first shown, then at the minimize and at the restore.
         std::vector<Logged> sizes = LogOf(WM_SIZE);
-        ASSERT_EQ(sizes.size(), 2u);
-        EXPECT_EQ(sizes[0].wParam, SIZE_MINIMIZED);
+        ASSERT_EQ(sizes.size(), 4u);
+        EXPECT_EQ(sizes[0].wParam, SIZE_MAXIMIZED);
         EXPECT_EQ(sizes[1].wParam, SIZE_MAXIMIZED);
-        EXPECT_EQ(sizes[1].lParam, MAKELONG(79, 23));
+        EXPECT_EQ(sizes[2].wParam, SIZE_MINIMIZED);
+        EXPECT_EQ(sizes[3].wParam, SIZE_MAXIMIZED);
+        EXPECT_EQ(sizes[3].lParam, MAKELONG(79, 23));
         EXPECT_TRUE(LogOf(WM_VSCROLL).empty());
 
         // While minimized: the desktop, the icon's plate and the caption under it.
