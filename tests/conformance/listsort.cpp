@@ -28,6 +28,10 @@ static void Sorted(void) {
     ListCall(hList, "LB_DELETESTRING", LB_DELETESTRING, 0, 0);
     ListCall(hList, "LB_GETCOUNT", LB_GETCOUNT, 0, 0);
     LogRows(hList);
+    // The keys start from a selection set after the last insert: where the
+    // platform's keyboard starts from after rows are put in above the
+    // selection is not the same everywhere.
+    ListCall(hList, "LB_SETCURSEL", LB_SETCURSEL, 4, 0);
 }
 
 LRESULT FAR PASCAL MainProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
