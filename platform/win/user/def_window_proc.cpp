@@ -179,9 +179,12 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam
 
     case WM_NCLBUTTONDBLCLK:
         // A double click on the system-menu box closes the window; on an
-        // icon it brings the window back.
+        // icon it brings the window back.  The scroll bar takes the second
+        // press as a press.
         if (wParam == HTSYSMENU)
             SendMessage(hWnd, WM_SYSCOMMAND, IsIconic(*w) ? SC_RESTORE : SC_CLOSE, lParam);
+        else if (wParam == HTVSCROLL)
+            TrackScrollBar(hWnd, LOWORD(lParam), HIWORD(lParam));
         return 0;
 
     case WM_SETTEXT: {

@@ -52,6 +52,11 @@ TEST_F(InputTest, ScrollBarPartsGiveTheirCodes) {
         {"Ctrl+PgUp\n", {{SB_PAGEUP, 0}, {SB_ENDSCROLL, 0}}},
         {"Ctrl+PgDn\n", {{SB_PAGEDOWN, 0}, {SB_ENDSCROLL, 0}}},
         {"click 40 10\nDown\n", {}},
+        // The second press of a double click is a press of its own.
+        {"dblclick 79 24\n",
+         {{SB_LINEDOWN, 0}, {SB_ENDSCROLL, 0}, {SB_LINEDOWN, 0}, {SB_ENDSCROLL, 0}}},
+        {"dblclick 79 14\n",
+         {{SB_PAGEDOWN, 0}, {SB_ENDSCROLL, 0}, {SB_PAGEDOWN, 0}, {SB_ENDSCROLL, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
