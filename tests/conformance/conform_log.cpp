@@ -141,6 +141,12 @@ template <std::size_t N> const char* NameIn(const Named (&table)[N], unsigned va
     return nullptr;
 }
 
+// Messages of Windows that the stand-in does not send, and so does not
+// declare, whose parameters the log still reads.
+constexpr UINT kActivate = 0x0006;
+constexpr UINT kKeyUp = 0x0101;
+constexpr UINT kSysKeyUp = 0x0105;
+
 FILE* g_log = nullptr;
 
 struct WindowName {
@@ -261,7 +267,6 @@ void LogMessage(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
         break;
     }
     case WM_VSCROLL:
-    case WM_HSCROLL:
         AppendCode(line, kScrollCodes, w);
         if (w == SB_THUMBTRACK || w == SB_THUMBPOSITION)
             std::sprintf(line + std::strlen(line), " pos=%d", ScrollPosition(wParam, lParam));
@@ -272,9 +277,9 @@ void LogMessage(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
             AppendChar(line, static_cast<unsigned>(LOWORD(lParam)));
         break;
     case WM_KEYDOWN:
-    case WM_KEYUP:
+    case kKeyUp:
     case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
+    case kSysKeyUp:
         AppendKey(line, w);
         break;
     case WM_CHAR:
@@ -285,7 +290,7 @@ void LogMessage(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
     case WM_NCLBUTTONDBLCLK:
         AppendCode(line, kHitCodes, w);
         break;
-    case WM_ACTIVATE:
+    case kActivate:
     case WM_SHOWWINDOW:
     case WM_SETREDRAW:
         std::sprintf(line + std::strlen(line), " %u", w);

@@ -19,6 +19,12 @@ BOOL FAR PASCAL PruebaProc(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam) {
         LogName(GetDlgItem(hDlg, 202), "segundo");
         LogName(GetDlgItem(hDlg, 203), "tercero");
         LogWindow("GetFocus", GetFocus());
+        LogCall("WM_GETDLGCODE primero",
+                SendMessage(GetDlgItem(hDlg, 201), WM_GETDLGCODE, 0, 0) & 0xFFFF);
+        LogCall("WM_GETDLGCODE segundo",
+                SendMessage(GetDlgItem(hDlg, 202), WM_GETDLGCODE, 0, 0) & 0xFFFF);
+        LogCall("WM_GETDLGCODE texto",
+                SendMessage(GetDlgItem(hDlg, 100), WM_GETDLGCODE, 0, 0) & 0xFFFF);
         return TRUE;
     case WM_COMMAND:
         LogWindow("GetFocus", GetFocus());

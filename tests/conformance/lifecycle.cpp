@@ -1,7 +1,8 @@
 // Window life cycle: creation of a main window with children, the first
 // show, maximize, restore, minimize and restore again, the scroll bar hidden
 // by an empty range, and destruction from Alt+F4 with the focus on a
-// grandchild, to the quit request.  Each digit typed is the next step.
+// grandchild, to the quit request; the same through WM_SYSCOMMAND; the
+// window's text.  Each digit typed is the next step.
 #include <windows.h>
 
 #include "conform_log.h"
@@ -16,6 +17,18 @@ static HWND MakeChild(HWND hParent, LPCSTR lpszName, HMENU hId) {
                           (HINSTANCE)GetWindowWord(hParent, GWW_HINSTANCE), NULL);
     LogWindow("CreateWindow child", hChild);
     return hChild;
+}
+
+// The window's text set and read back, whole and cut to a small buffer.
+static void WindowText(HWND hWnd) {
+    char szText[40];
+
+    LogCall("WM_SETTEXT", SendMessage(hWnd, WM_SETTEXT, 0, (LPARAM)(LPSTR) "conform lifecycle"));
+    LogCall("WM_GETTEXTLENGTH", SendMessage(hWnd, WM_GETTEXTLENGTH, 0, 0));
+    LogCall("WM_GETTEXT 40", SendMessage(hWnd, WM_GETTEXT, 40, (LPARAM)(LPSTR)szText));
+    LogNote(szText);
+    LogCall("WM_GETTEXT 8", SendMessage(hWnd, WM_GETTEXT, 8, (LPARAM)(LPSTR)szText));
+    LogNote(szText);
 }
 
 LRESULT FAR PASCAL ChildProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
@@ -53,6 +66,23 @@ static void Step(HWND hWnd, int nStep) {
         LogWindow("SetFocus grandA", SetFocus(hGrandA));
         LogWindow("GetFocus", GetFocus());
         break;
+    case '7':
+        LogCall("WM_SYSCOMMAND SC_MAXIMIZE", SendMessage(hWnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0));
+        LogCall("IsZoomed", IsZoomed(hWnd));
+        break;
+    case '8':
+        LogCall("WM_SYSCOMMAND SC_RESTORE", SendMessage(hWnd, WM_SYSCOMMAND, SC_RESTORE, 0));
+        LogCall("IsZoomed", IsZoomed(hWnd));
+        break;
+    case '9':
+        LogCall("WM_SYSCOMMAND SC_MINIMIZE", SendMessage(hWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0));
+        LogCall("IsIconic", IsIconic(hWnd));
+        break;
+    case '0':
+        LogCall("WM_SYSCOMMAND SC_RESTORE", SendMessage(hWnd, WM_SYSCOMMAND, SC_RESTORE, 0));
+        LogCall("IsIconic", IsIconic(hWnd));
+        LogWindow("GetFocus", GetFocus());
+        break;
     }
 }
 
@@ -69,8 +99,8 @@ LRESULT FAR PASCAL MainProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
         return 0;
     case WM_SYSCHAR:
         // A minimized window gets its keys as system keys.
-        if (IsIconic(hWnd) && wParam == '4') {
-            Step(hWnd, '4');
+        if (IsIconic(hWnd) && (wParam == '4' || wParam == '0')) {
+            Step(hWnd, (int)wParam);
             return 0;
         }
         break;
@@ -113,6 +143,7 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
     LogCall("ShowWindow", ShowWindow(hWndMain, nCmdShow) != 0);
     UpdateWindow(hWndMain);
     LogWindow("GetFocus", GetFocus());
+    WindowText(hWndMain);
 
     while (GetMessage(&msg, NULL, 0, 0)) {
         TranslateMessage(&msg);

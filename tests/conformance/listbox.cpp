@@ -82,6 +82,7 @@ LRESULT FAR PASCAL MainProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
                              rect.bottom, hWnd, (HMENU)1,
                              (HINSTANCE)GetWindowWord(hWnd, GWW_HINSTANCE), NULL);
         LogName(hList, "list");
+        LogCall("WM_GETDLGCODE", SendMessage(hList, WM_GETDLGCODE, 0, 0) & 0xFFFF);
         EveryMessage();
         Fill();
         return 0;

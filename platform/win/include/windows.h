@@ -1,7 +1,9 @@
 // The Windows 3.0 programming interface as the directory editor uses it, for
 // our own stand-in of the KERNEL and USER modules.  Widths are those of Win16:
 // 16-bit handles, WORD, UINT, WPARAM and BOOL; 32-bit LONG, DWORD and LPARAM.
-// Constants carry the values the real system gives them.
+// Constants carry the values the real system gives them.  A message, style
+// or flag is declared only when the stand-in does with it what Windows does
+// (tests/conformance holds that to Windows, run under Wine).
 #ifndef WIN16_WINDOWS_H
 #define WIN16_WINDOWS_H
 
@@ -123,40 +125,31 @@ typedef struct tagOFSTRUCT {
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
-#define WM_MOVE 0x0003
 #define WM_SIZE 0x0005
-#define WM_ACTIVATE 0x0006
 #define WM_SETFOCUS 0x0007
 #define WM_KILLFOCUS 0x0008
-#define WM_ENABLE 0x000A
 #define WM_SETREDRAW 0x000B
 #define WM_SETTEXT 0x000C
 #define WM_GETTEXT 0x000D
 #define WM_GETTEXTLENGTH 0x000E
-#define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
-#define WM_ERASEBKGND 0x0014
 #define WM_SHOWWINDOW 0x0018
 #define WM_NCDESTROY 0x0082
 #define WM_GETDLGCODE 0x0087
 #define WM_NCLBUTTONDOWN 0x00A1
 #define WM_NCLBUTTONDBLCLK 0x00A3
 #define WM_KEYDOWN 0x0100
-#define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
 #define WM_SYSKEYDOWN 0x0104
-#define WM_SYSKEYUP 0x0105
 #define WM_SYSCHAR 0x0106
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
-#define WM_HSCROLL 0x0114
 #define WM_VSCROLL 0x0115
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
 #define WM_LBUTTONUP 0x0202
-#define WM_LBUTTONDBLCLK 0x0203
 #define WM_USER 0x0400
 
 // Hit-test codes of the parts of a window (wParam of WM_NCLBUTTONDOWN)
@@ -174,8 +167,6 @@ typedef struct tagOFSTRUCT {
 #define BN_CLICKED 0
 
 // System commands
-#define SC_SIZE 0xF000
-#define SC_MOVE 0xF010
 #define SC_MINIMIZE 0xF020
 #define SC_MOUSEMENU 0xF090
 #define SC_MAXIMIZE 0xF030
@@ -201,22 +192,15 @@ typedef struct tagOFSTRUCT {
 #define LB_GETTEXTLEN (WM_USER + 11)
 #define LB_GETCOUNT (WM_USER + 12)
 #define LB_GETTOPINDEX (WM_USER + 15)
-#define LB_OKAY 0
 #define LB_ERR (-1)
-#define LB_ERRSPACE (-2)
-#define LBN_ERRSPACE (-2)
 #define LBN_SELCHANGE 1
-#define LBN_DBLCLK 2
 #define LBN_SETFOCUS 4
 #define LBN_KILLFOCUS 5
 #define LBS_NOTIFY 0x0001L
 #define LBS_SORT 0x0002L
 
 // Scroll bars
-#define SB_HORZ 0
 #define SB_VERT 1
-#define SB_CTL 2
-#define SB_BOTH 3
 #define SB_LINEUP 0
 #define SB_LINEDOWN 1
 #define SB_PAGEUP 2
@@ -252,18 +236,9 @@ typedef struct tagOFSTRUCT {
     (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
 
 // Dialog, button and static styles
-#define DS_ABSALIGN 0x01L
-#define DS_SYSMODAL 0x02L
-#define DS_LOCALEDIT 0x20L
-#define DS_SETFONT 0x40L
 #define DS_MODALFRAME 0x80L
-#define DS_NOIDLEMSG 0x100L
 #define BS_PUSHBUTTON 0x00L
 #define BS_DEFPUSHBUTTON 0x01L
-#define BS_CHECKBOX 0x02L
-#define BS_AUTOCHECKBOX 0x03L
-#define BS_RADIOBUTTON 0x04L
-#define BS_GROUPBOX 0x07L
 #define SS_LEFT 0x00L
 #define SS_CENTER 0x01L
 #define SS_RIGHT 0x02L
@@ -278,11 +253,8 @@ typedef struct tagOFSTRUCT {
 
 // What a control answers to WM_GETDLGCODE
 #define DLGC_WANTARROWS 0x0001
-#define DLGC_WANTTAB 0x0002
-#define DLGC_WANTALLKEYS 0x0004
 #define DLGC_DEFPUSHBUTTON 0x0010
 #define DLGC_UNDEFPUSHBUTTON 0x0020
-#define DLGC_RADIOBUTTON 0x0040
 #define DLGC_WANTCHARS 0x0080
 #define DLGC_STATIC 0x0100
 #define DLGC_BUTTON 0x2000
@@ -304,8 +276,6 @@ typedef struct tagOFSTRUCT {
 #define MB_DEFBUTTON2 0x0100
 #define MB_DEFBUTTON3 0x0200
 #define MB_APPLMODAL 0x0000
-#define MB_SYSTEMMODAL 0x1000
-#define MB_TASKMODAL 0x2000
 
 #define IDOK 1
 #define IDCANCEL 2
@@ -354,7 +324,6 @@ typedef struct tagOFSTRUCT {
 #define GWL_STYLE (-16)
 #define CS_VREDRAW 0x0001
 #define CS_HREDRAW 0x0002
-#define CS_DBLCLKS 0x0008
 #define CW_USEDEFAULT ((short)0x8000)
 #define COLOR_SCROLLBAR 0
 #define COLOR_BACKGROUND 1

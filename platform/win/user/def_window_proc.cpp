@@ -35,27 +35,18 @@ bool NeedsNoDefaultWork(WORD message) {
     case WM_CREATE:
     case WM_DESTROY:
     case WM_NCDESTROY:
-    case WM_MOVE:
     case WM_SIZE:
-    case WM_ACTIVATE:
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-    case WM_ENABLE:
     case WM_SETREDRAW:
-    case WM_PAINT:
-    case WM_ERASEBKGND:
     case WM_SHOWWINDOW:
     case WM_GETDLGCODE:
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
     case WM_INITDIALOG:
     case WM_COMMAND:
-    case WM_HSCROLL:
     case WM_VSCROLL:
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
         return true;
     default:
         return false;

@@ -19,6 +19,11 @@ namespace win16 {
 
 namespace {
 
+// Move and Size, which a window of cells never does: always greyed, so
+// never sent, and not in windows.h.
+constexpr WORD kScMove = 0xF010;
+constexpr WORD kScSize = 0xF000;
+
 struct SystemMenuItem {
     const char* text; // with its '&' mnemonic mark; nullptr for a separator
     const char* keys; // the keys shown at the right, or ""
@@ -40,13 +45,13 @@ std::optional<DroppedMenu>& Dropped() {
 
 std::vector<SystemMenuItem> ItemsFor(const Window& w) {
     if (IsFramed(w))
-        return {{"&Move", "", SC_MOVE, false}, {"&Close", "Alt+F4", SC_CLOSE, true}};
+        return {{"&Move", "", kScMove, false}, {"&Close", "Alt+F4", SC_CLOSE, true}};
     bool iconic = IsIconic(w);
     bool maximized = (w.style & WS_MAXIMIZE) != 0;
     return {
         {"&Restore", "", SC_RESTORE, iconic || maximized},
-        {"&Move", "", SC_MOVE, false},
-        {"&Size", "", SC_SIZE, false},
+        {"&Move", "", kScMove, false},
+        {"&Size", "", kScSize, false},
         {"Mi&nimize", "", SC_MINIMIZE, !iconic && (w.style & WS_MINIMIZEBOX)},
         {"Ma&ximize", "", SC_MAXIMIZE, !maximized && (w.style & WS_MAXIMIZEBOX)},
         {nullptr, "", 0, false},
