@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # diredit.exe, the native Windows build, under Wine on a virtual X display:
-# seven sessions driven by keys, each compared with the headless run of the
+# seven sessions driven by keys and three by the mouse, each compared with the headless run of the
 # same keys on our stand-in: DIRMES.OK byte for byte (or its absence) and the
 # exit status, and both against the outcome the keys must have.  Then the
 # conformance programs of tests/conformance, each run on both on its key
@@ -30,7 +30,7 @@ cmake --build --preset windows
 # The program runs from a folder of its own that also holds a DIRMES.SYS of
 # five records: a bare name must still be found in the working directory.
 mkdir -p "$out/bin"
-cp "$root/build/windows/editor/diredit.exe" "$out/bin/"
+cp "$root/build/windows/editor/diredit.exe" "$root/build/windows/tests/conformance/conform_where.exe" "$out/bin/"
 head -c $((5 * 194)) "$sample" >"$out/bin/DIRMES.SYS"
 exe=$out/bin/diredit.exe
 conformance=$root/tests/conformance
@@ -89,7 +89,9 @@ wineserver -p
 # --- one session ------------------------------------------------------------
 # Steps: "@NAME" waits (Wine only) for a visible window whose title matches
 # NAME and gives it the keyboard; "-NAME" waits until no such window is left;
-# anything else is a key in the headless event language, sent to both.  A
+# "=WHAT=COL ROW" is a click, under Wine where Win32 says WHAT is (click_at),
+# headless at that cell; anything else is a key in the headless event
+# language, sent to both.  A
 # list without a selection takes its first key differently on the two (Wine
 # selects the top row first), so each selection starts with Home.
 COUNT='^ $' MAIN='^Editor DIRMES' EXIT='^73 DX' ERROR='^Error$'
@@ -110,6 +112,16 @@ xdo_key() {
   echo "$mods$k"
 }
 
+# click_at WHAT: a click of the left button where Win32 says the part WHAT
+# of diredit's windows is (conform_where: "row N", "scroll below", "menu N",
+# "button TEXT").
+click_at() {
+  local xy
+  xy=$(cd "$out/bin" && "$wine" conform_where.exe $1 2>&1 | tr -d '\r') || return 1
+  [[ $xy =~ ^[0-9]+\ [0-9]+$ ]] || { echo "$xy"; return 1; }
+  xdotool mousemove $xy click 1
+}
+
 # The records in a DIRMES.OK, or "none" when there is no such file.
 records_in() {
   if [ -f "$1" ]; then echo "$(($(stat -c %s "$1") / 194))"; else echo none; fi
@@ -126,7 +138,11 @@ session() {
   cp "$sample" "$dir/headless/DIRMES.SYS"
   cp "$sample" "$dir/wine/DIRMES.SYS"
   for step in "$@"; do
-    case $step in @* | -*) ;; *) keys+=("$step") ;; esac
+    case $step in
+    @* | -*) ;;
+    =*) keys+=("click ${step##*=}") ;;
+    *) keys+=("$step") ;;
+    esac
   done
 
   local h_status=0
@@ -164,6 +180,14 @@ session() {
       ;;
     -*)
       poll 10 gone "${step#-}" || { echo "$name: window ${step#-} stays" >>"$log"; ok=0; break; }
+      ;;
+    =*)
+      if ! click_at "$(cut -d= -f2 <<<"$step")" >>"$log" 2>&1; then
+        echo "$name: cannot click $(cut -d= -f2 <<<"$step")" >>"$log"
+        ok=0
+        break
+      fi
+      typed=1
       ;;
     *)
       xdotool key --clearmodifiers "$(xdo_key "$step")"
@@ -220,6 +244,17 @@ session ver-empty-row 1 none \
   "@$COUNT" Enter "@$MAIN" Home Alt+B Home Alt+V "@$ERROR" Enter
 session alt-f4 0 $((records - 1)) \
   "@$COUNT" Enter "@$MAIN" Home End Alt+B Alt+F4 "@$EXIT" Alt+O
+# The mouse: list rows at column 10 from row 2, the menu bar on row 1
+# ("Ver!" from column 1, "Borra!" from 7, "Salir!" from 15), the scroll bar
+# in column 79 with its thumb on row 3 at the start, the exit dialog's OK
+# button on row 15 from column 21.
+session mouse-row 0 $((records - 1)) \
+  "@$COUNT" Enter "@$MAIN" "=row 3=10 5" "=menu 1=9 1" "=menu 2=17 1" "@$EXIT" "=button &OK=25 15"
+session mouse-scroll 0 $((records - 1)) \
+  "@$COUNT" Enter "@$MAIN" "=scroll below=79 20" "=row 4=10 6" "=menu 1=9 1" Alt+S "@$EXIT" Alt+O
+session mouse-menu 0 $((records - 2)) \
+  "@$COUNT" Enter "@$MAIN" "=row 1=10 3" "=row 5=10 7" "=menu 1=9 1" "=row 2=10 4" "=menu 1=9 1" \
+  "=menu 2=17 1" "@$EXIT" "=button &OK=25 15"
 
 # --- conformance programs ---------------------------------------------------
 # A key script's lines are those of the headless event language, and "wait
@@ -274,7 +309,7 @@ for program in "${programs[@]}"; do
   conformance_program "$program"
 done
 
-total=$((7 + ${#programs[@]}))
+total=$((10 + ${#programs[@]}))
 if [ "$failures" -gt 0 ]; then
   echo "wine check: $failures of $total sessions FAILED"
   exit 1
