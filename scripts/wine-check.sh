@@ -112,14 +112,19 @@ xdo_key() {
   echo "$mods$k"
 }
 
-# click_at WHAT: a click of the left button where Win32 says the part WHAT
-# of diredit's windows is (conform_where: "row N", "scroll below", "menu N",
-# "button TEXT").
+# click_at WHAT [dblclick]: a click (or a double click) of the left button
+# where Win32 says the part WHAT of diredit's windows is (conform_where: "row
+# N", "scroll below", "menu N", "button TEXT", with "-c CLASS" and "-m ITEMS"
+# for another program's window).
 click_at() {
   local xy
   xy=$(cd "$out/bin" && "$wine" conform_where.exe $1 2>&1 | tr -d '\r') || return 1
   [[ $xy =~ ^[0-9]+\ [0-9]+$ ]] || { echo "$xy"; return 1; }
-  xdotool mousemove $xy click 1
+  if [ "${2:-}" = dblclick ]; then
+    xdotool mousemove $xy click --repeat 2 --delay 100 1
+  else
+    xdotool mousemove $xy click 1
+  fi
 }
 
 # The records in a DIRMES.OK, or "none" when there is no such file.
@@ -259,13 +264,14 @@ session mouse-menu 0 $((records - 2)) \
 # --- conformance programs ---------------------------------------------------
 # A key script's lines are those of the headless event language, and "wait
 # TITLE" (Wine only: a visible window whose title matches, which then gets the
-# keyboard) and "gone TITLE" (until no such window is left).
+# keyboard) and "gone TITLE" (until no such window is left).  A click or
+# double click names after " @ " where Win32 says it goes (click_at).
 conformance_program() {
   local name=$1
   local dir=$out/conformance/$name keys=$conformance/$name.keys
   local log=$dir/session.log ok=1 pid line
   mkdir -p "$dir/headless" "$dir/wine"
-  (cd "$dir/headless" && grep -v -e '^wait ' -e '^gone ' "$keys" |
+  (cd "$dir/headless" && grep -v -e '^wait ' -e '^gone ' "$keys" | sed 's/ @ .*//' |
     DIREDIT_DISPLAY=headless timeout 30 "$root/build/dev/tests/conformance/conform_$name" >"$log" 2>&1) || true
   cp "$root/build/windows/tests/conformance/conform_$name.exe" "$dir/wine/"
   (cd "$dir/wine" && exec timeout 60 "$wine" "conform_$name.exe" >>"$log" 2>&1) &
@@ -283,6 +289,13 @@ conformance_program() {
       ;;
     'gone '*)
       poll 10 gone "${line#gone }" || { echo "$name: window ${line#gone } stays" >>"$log"; ok=0; break; }
+      ;;
+    'click '* | 'dblclick '*)
+      if ! click_at "${line#* @ }" "${line%% *}" >>"$log" 2>&1; then
+        echo "$name: cannot click ${line#* @ }" >>"$log"
+        ok=0
+        break
+      fi
       ;;
     *) xdotool key --clearmodifiers "$(xdo_key "$line")" ;;
     esac

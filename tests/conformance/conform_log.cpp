@@ -115,9 +115,10 @@ const Named kScrollCodes[] = {
 };
 
 const Named kSystemCommands[] = {
-    {0xF000, "SC_SIZE"},     {0xF010, "SC_MOVE"},    {0xF020, "SC_MINIMIZE"},
-    {0xF030, "SC_MAXIMIZE"}, {0xF060, "SC_CLOSE"},   {0xF090, "SC_MOUSEMENU"},
-    {0xF100, "SC_KEYMENU"},  {0xF120, "SC_RESTORE"}, {0xF130, "SC_TASKLIST"},
+    {0xF000, "SC_SIZE"},      {0xF010, "SC_MOVE"},    {0xF020, "SC_MINIMIZE"},
+    {0xF030, "SC_MAXIMIZE"},  {0xF060, "SC_CLOSE"},   {0xF070, "SC_VSCROLL"},
+    {0xF090, "SC_MOUSEMENU"}, {0xF100, "SC_KEYMENU"}, {0xF120, "SC_RESTORE"},
+    {0xF130, "SC_TASKLIST"},
 };
 
 const Named kHitCodes[] = {{0, "HTNOWHERE"},   {1, "HTCLIENT"},   {2, "HTCAPTION"},

@@ -23,13 +23,16 @@ std::vector<std::string> Programs() {
 }
 
 // The key script as the headless display reads it: the waits for a window
-// ("wait TITLE", "gone TITLE") are for Wine alone.
+// ("wait TITLE", "gone TITLE") and where a click goes on Wine (after " @ ")
+// are for Wine alone.
 std::string HeadlessKeys(const std::string& script) {
     std::istringstream in(script);
     std::string keys;
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("wait ", 0) != 0 && line.rfind("gone ", 0) != 0)
-            keys += line + "\n";
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("wait ", 0) == 0 || line.rfind("gone ", 0) == 0)
+            continue;
+        keys += line.substr(0, line.find(" @ ")) + "\n";
+    }
     return keys;
 }
 

@@ -2,16 +2,22 @@
 // the Wine check's mouse sessions, and prints its centre as "X Y" in screen
 // pixels.  A Win32 console program of the check, not a program of the suite.
 //
-//   where row N          row N of the main window's list as it shows now
-//   where scroll PART    the main window's scroll bar: up, down (the arrows),
-//                        above, below (the track above or below the thumb)
-//   where menu N         item N of the main window's menu bar
-//   where button TEXT    the control of that text in the dialog up now
+//   where [-c CLASS] [-m ITEM,ITEM...] WHAT
+//   row N          row N of the main window's list as it shows now
+//   scroll PART    the main window's scroll bar: up, down (the arrows),
+//                  above, below (the track above or below the thumb)
+//   menu N         item N of the main window's menu bar
+//   client PX PY   PX and PY per cent across and down the client area
+//   button TEXT    the control of that text in the dialog up now
+// The main window is diredit's, or the first of the class CLASS; the menu
+// bar's items are diredit's, or those given by -m.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -72,10 +78,10 @@ bool Scroll(HWND main, const char* part) {
 // just above the client area, SM_CYMENU high; each item is its text (without
 // the '&') in the menu font with a margin of the font's average character
 // width on either side.
-const char* const kMenuItems[] = {"Ver!", "Borra!", "Salir!", "Acerca de.."};
+std::vector<std::string> g_menu_items = {"Ver!", "Borra!", "Salir!", "Acerca de.."};
 
 bool MenuItem(HWND main, int item) {
-    if (item < 0 || item >= static_cast<int>(sizeof kMenuItems / sizeof kMenuItems[0]))
+    if (item < 0 || item >= static_cast<int>(g_menu_items.size()))
         return false;
     NONCLIENTMETRICSA metrics{};
     metrics.cbSize = sizeof metrics;
@@ -93,7 +99,7 @@ bool MenuItem(HWND main, int item) {
     int centre = 0;
     for (int i = 0; i <= item; ++i) {
         SIZE size;
-        GetTextExtentPoint32A(dc, kMenuItems[i], static_cast<int>(std::strlen(kMenuItems[i])),
+        GetTextExtentPoint32A(dc, g_menu_items[i].c_str(), static_cast<int>(g_menu_items[i].size()),
                               &size);
         int width = size.cx + 2 * tm.tmAveCharWidth;
         centre = x + width / 2;
@@ -103,6 +109,14 @@ bool MenuItem(HWND main, int item) {
     DeleteObject(font);
     ReleaseDC(nullptr, dc);
     return Print(POINT{centre, origin.y - GetSystemMetrics(SM_CYMENU) / 2});
+}
+
+bool Client(HWND main, int across, int down) {
+    RECT client;
+    GetClientRect(main, &client);
+    POINT pt{client.right * across / 100, client.bottom * down / 100};
+    ClientToScreen(main, &pt);
+    return Print(pt);
 }
 
 struct ControlSearch {
@@ -137,24 +151,46 @@ bool Button(const char* text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: where row N | scroll PART | menu N | button TEXT\n");
+    const char* cls = nullptr;
+    int at = 1;
+    for (; at + 1 < argc && argv[at][0] == '-'; at += 2) {
+        if (std::strcmp(argv[at], "-c") == 0) {
+            cls = argv[at + 1];
+        } else if (std::strcmp(argv[at], "-m") == 0) {
+            g_menu_items.clear();
+            std::string items = argv[at + 1];
+            for (std::size_t from = 0, comma; from <= items.size(); from = comma + 1) {
+                comma = items.find(',', from);
+                if (comma == std::string::npos)
+                    comma = items.size();
+                g_menu_items.push_back(items.substr(from, comma - from));
+            }
+        }
+    }
+    int left = argc - at;
+    if (left < 2) {
+        std::fprintf(stderr, "usage: where [-c CLASS] [-m ITEMS] row N | scroll PART | menu N | "
+                             "client PX PY | button TEXT\n");
         return 2;
     }
-    HWND main = FindWindowA(nullptr, kMainTitle);
+    const char* what = argv[at];
+    const char* arg = argv[at + 1];
+    HWND main = cls ? FindWindowA(cls, nullptr) : FindWindowA(nullptr, kMainTitle);
     bool ok = false;
-    if (std::strcmp(argv[1], "button") == 0)
-        ok = Button(argv[2]);
+    if (std::strcmp(what, "button") == 0)
+        ok = Button(arg);
     else if (!main)
         ok = false;
-    else if (std::strcmp(argv[1], "row") == 0)
-        ok = Row(main, std::atoi(argv[2]));
-    else if (std::strcmp(argv[1], "scroll") == 0)
-        ok = Scroll(main, argv[2]);
-    else if (std::strcmp(argv[1], "menu") == 0)
-        ok = MenuItem(main, std::atoi(argv[2]));
+    else if (std::strcmp(what, "row") == 0)
+        ok = Row(main, std::atoi(arg));
+    else if (std::strcmp(what, "scroll") == 0)
+        ok = Scroll(main, arg);
+    else if (std::strcmp(what, "menu") == 0)
+        ok = MenuItem(main, std::atoi(arg));
+    else if (std::strcmp(what, "client") == 0 && left == 3)
+        ok = Client(main, std::atoi(arg), std::atoi(argv[at + 2]));
     if (!ok) {
-        std::fprintf(stderr, "where: %s %s: not found\n", argv[1], argv[2]);
+        std::fprintf(stderr, "where: %s %s: not found\n", what, arg);
         return 1;
     }
     return 0;

@@ -170,6 +170,7 @@ typedef struct tagOFSTRUCT {
 #define SC_MINIMIZE 0xF020
 #define SC_MOUSEMENU 0xF090
 #define SC_MAXIMIZE 0xF030
+#define SC_VSCROLL 0xF070
 #define SC_CLOSE 0xF060
 #define SC_KEYMENU 0xF100
 #define SC_RESTORE 0xF120

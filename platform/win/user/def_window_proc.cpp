@@ -81,7 +81,18 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam
             SendMessage(hWnd, WM_CLOSE, 0, 0);
             break;
         case SC_MOUSEMENU:
-            TrackSystemMenu(hWnd, false);
+            // A click on the menu bar chooses its item; on the system-menu
+            // box it drops the system menu.  The low four bits carry where
+            // the click was, as the platform uses them.
+            if ((wParam & 0x000F) == HTMENU) {
+                if (int index = MenuItemAt(*w, LOWORD(lParam)); index >= 0)
+                    ChooseMenuItem(hWnd, *w, index);
+            } else {
+                TrackSystemMenu(hWnd, false);
+            }
+            break;
+        case SC_VSCROLL:
+            TrackScrollBar(hWnd, LOWORD(lParam), HIWORD(lParam));
             break;
         case SC_KEYMENU:
             // Alt+Space drops the system menu; so does any menu key on an icon.
@@ -144,13 +155,14 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam
                 return SendMessage(list, wMsg, wParam, lParam);
         return 0;
 
+    // A press on a part of the frame becomes the system command of that part.
     case WM_NCLBUTTONDOWN:
         switch (wParam) {
         case HTVSCROLL:
-            TrackScrollBar(hWnd, LOWORD(lParam), HIWORD(lParam));
+            SendMessage(hWnd, WM_SYSCOMMAND, SC_VSCROLL | HTVSCROLL, lParam);
             break;
         case HTSYSMENU:
-            SendMessage(hWnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
+            SendMessage(hWnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam);
             break;
         case HTMINBUTTON:
             SendMessage(hWnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
@@ -160,8 +172,7 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam
                         lParam);
             break;
         case HTMENU:
-            if (int index = MenuItemAt(*w, LOWORD(lParam)); index >= 0)
-                ChooseMenuItem(hWnd, *w, index);
+            SendMessage(hWnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTMENU, lParam);
             break;
         default:
             break;
@@ -175,7 +186,7 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam
         if (wParam == HTSYSMENU)
             SendMessage(hWnd, WM_SYSCOMMAND, IsIconic(*w) ? SC_RESTORE : SC_CLOSE, lParam);
         else if (wParam == HTVSCROLL)
-            TrackScrollBar(hWnd, LOWORD(lParam), HIWORD(lParam));
+            SendMessage(hWnd, WM_SYSCOMMAND, SC_VSCROLL | HTVSCROLL, lParam);
         return 0;
 
     case WM_SETTEXT: {

@@ -61,7 +61,13 @@ class SystemMenuTest : public UserTest {
         return grid.dump().substr(static_cast<std::size_t>(row) * 81, 80);
     }
 
-    std::vector<int> SysCommands() { return WParamsOf(WM_SYSCOMMAND); }
+    // The commands without their low four bits, which are the system's own.
+    std::vector<int> SysCommands() {
+        std::vector<int> commands = WParamsOf(WM_SYSCOMMAND);
+        for (int& command : commands)
+            command &= 0xFFF0;
+        return commands;
+    }
 
     HWND window_ = 0;
     std::vector<win16::CellGrid> shown_;
