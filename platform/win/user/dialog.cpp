@@ -75,7 +75,7 @@ void Press(HWND dialog, const Window& button) {
 // control when there is one of that id.
 void PressId(HWND dialog, WORD id) {
     HWND control = GetDlgItem(dialog, id);
-    SendMessage(dialog, WM_COMMAND, id, MAKELONG(control, control ? BN_CLICKED : 0));
+    SendMessage(dialog, WM_COMMAND, id, MAKELONG(control, BN_CLICKED));
 }
 
 // The dialog manager moves the focus (Tab, a mnemonic, a click, the first
