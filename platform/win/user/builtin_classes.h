@@ -14,6 +14,7 @@ inline WindowClassEntry BuiltInClass(const char* name, WINDOWPROC proc, PaintPro
     cls.proc = proc;
     cls.paint = paint;
     cls.make_extra = make_extra;
+    cls.built_in = true;
     return cls;
 }
 

@@ -19,6 +19,13 @@ bool IsListBox(const Window& w) {
     return w.cls && SameName(w.cls->name.c_str(), "listbox");
 }
 
+// Whether a child wants the arrow keys, asked only of the stand-in's own
+// controls: looking where the user works sends the program's windows no
+// message, as nothing of the kind happens on the platform.
+bool WantsArrows(const Window& c) {
+    return c.cls && c.cls->built_in && (DialogCodeOf(c.handle) & DLGC_WANTARROWS);
+}
+
 // The control the active window's keys act on: the focus when it lies in the
 // window; else the child it hands its arrows to, as the default window
 // procedure does, or in a dialog the button Enter presses.
@@ -27,8 +34,7 @@ Window* KeyControl(const Window& active) {
     if (focus && focus != active.handle && IsInside(focus, active.handle))
         return LookupWindow(focus);
     for (HWND child : active.children)
-        if (Window* c = LookupWindow(child);
-            c && c->visible && (DialogCodeOf(child) & DLGC_WANTARROWS))
+        if (Window* c = LookupWindow(child); c && c->visible && WantsArrows(*c))
             return c;
     for (HWND child : active.children)
         if (Window* c = LookupWindow(child); c && c->visible && c->id == IDOK)

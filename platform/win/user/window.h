@@ -48,6 +48,7 @@ struct WindowClassEntry {
     HICON icon = 0;            // what a minimized window of the class shows
     PaintProc paint = nullptr; // nullptr: the client area is cleared
     std::unique_ptr<WindowExtra> (*make_extra)() = nullptr;
+    bool built_in = false; // one of USER's own classes, not a program's
 };
 
 // A window's own scroll bar: 0 to 100 until the program sets a range, as on
