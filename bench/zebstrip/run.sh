@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Times the routing-header cut over a drive of 10,000 messages: zebstrip
-# against a one-process Python script and two floors (the same file
-# operations with no line logic: every 512-byte read and write a system call
-# of its own, or reads through 64 KiB and the full chunks written together).
+# against a one-process Python script, the floor of the rewrite's steps (the
+# 15 calls a message the steps require, with the real line rules and cut;
+# also without the line work, and with each of zebstrip's further calls put
+# back to price it) and two floors of zebstrip's own file operations with no
+# line logic (every 512-byte read and write a system call of its own, or
+# reads through 64 KiB and the full chunks written together).
 # Every timed run gets a fresh copy of the drive; the ways take turns in every
 # round. It runs on /dev/shm (RAM), on the ordinary disk, and with the tree
 # spelled in lower case, then prints the medians, the ratios and whether the
@@ -16,9 +19,15 @@
 # BENCH_DISK (/var/tmp), BENCH_JOURNAL=0 leaves out the ext4 image with a
 # journal (made on BENCH_DISK and mounted through a loop device when run as
 # root), BENCH_SHELL=1 adds a shell loop that runs awk per
-# message (on a tenth of the list), BENCH_KEEP=1 keeps the trees.
+# message (on a tenth of the list), BENCH_PRICES=0 leaves out the floors of
+# the steps with zebstrip's further calls put back, BENCH_CPUS (a taskset
+# list, e.g. 3,4) pins every timed run, BENCH_KEEP=1 keeps the trees.
 # This is a measurement, not a test: it prints and always ends with status 0.
 set -u
+# Pinned, the whole run with everything it starts stays on the CPUs given.
+if [ -n "${BENCH_CPUS:-}" ] && [ -z "${BENCH_PINNED:-}" ]; then
+    BENCH_PINNED=1 exec taskset -c "$BENCH_CPUS" bash "$0" "$@"
+fi
 
 here="$(cd "$(dirname "$0")" && pwd)"
 top="$(cd "$here/../.." && pwd)"
@@ -29,6 +38,7 @@ disk_runs="${BENCH_DISK_RUNS:-7}"
 ram="${BENCH_RAM:-/dev/shm}"
 disk="${BENCH_DISK:-/var/tmp}"
 with_shell="${BENCH_SHELL:-0}"
+with_prices="${BENCH_PRICES:-1}"
 call=N0CALL
 
 say() { printf '%s\n' "$*" >&2; }
@@ -43,9 +53,11 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake --preset release -B "$build" -S "$top" >/dev/null || say "configure failed"
 fi
 cmake --build "$build" --target zebstrip_floor >/dev/null || say "building zebstrip_floor failed"
+cmake --build "$build" --target zebstrip_steps >/dev/null || say "building zebstrip_steps failed"
 cmake --build "$build" --target zebstrip >/dev/null 2>&1 || say "building zebstrip failed"
 zebstrip="$(find "$build" -type f -name zebstrip -perm -u+x 2>/dev/null | head -n 1)"
 floor="$(find "$build" -type f -name zebstrip_floor -perm -u+x 2>/dev/null | head -n 1)"
+steps="$(find "$build" -type f -name zebstrip_steps -perm -u+x 2>/dev/null | head -n 1)"
 
 # --- drives ---------------------------------------------------------------
 ram_base="$(mktemp -d "$ram/zebbench.XXXXXX")"
@@ -94,6 +106,16 @@ way_shell() { sh "$here/strip_sysop.sh" "$1" "$call" LIST.TXT >"$1.out" 2>&1; }
 way_strict() { "$floor" --strict "$1" "$call" LIST.TXT >"$1.out" 2>&1; }
 way_deferred() { "$floor" --deferred "$1" "$call" LIST.TXT >"$1.out" 2>&1; }
 way_deferred_lower() { "$floor" --deferred "$1" "$call" list.txt --lower >"$1.out" 2>&1; }
+way_steps() { "$steps" "$1" "$call" LIST.TXT >"$1.out" 2>&1; }
+way_steps_no_lines() { "$steps" --no-lines "$1" "$call" LIST.TXT >"$1.out" 2>&1; }
+way_steps_plus() { # WHAT DIR: the steps with zebstrip's further calls WHAT put back
+    "$steps" "--add=$1" "$2" "$call" LIST.TXT >"$2.out" 2>&1
+}
+way_steps_confirm() { way_steps_plus confirm "$1"; }
+way_steps_fstat() { way_steps_plus fstat "$1"; }
+way_steps_lstat() { way_steps_plus lstat "$1"; }
+way_steps_note() { way_steps_plus note "$1"; }
+way_steps_all() { way_steps_plus all "$1"; }
 
 # measure KEY MASTER LIST_COPY COMMAND...: times COMMAND once on a fresh copy
 # of MASTER (with LIST_COPY as its LIST.TXT when not empty) and adds the wall
@@ -131,17 +153,24 @@ in_turn() {
         measure "$key" "$master" "$list" "$way"
     done
 }
-# ways_on PREFIX MASTER: the entries of the four ways on one drive
+# ways_on PREFIX MASTER: the entries of the ways on every drive
 ways_on() {
     [ -n "$zebstrip" ] && echo "$1-zebstrip|$2||way_zebstrip"
     echo "$1-python|$2||way_python"
+    [ -n "$steps" ] && echo "$1-steps|$2||way_steps"
     if [ -n "$floor" ]; then
         echo "$1-strict|$2||way_strict"
         echo "$1-deferred|$2||way_deferred"
     fi
 }
+# The floor of the steps with each of zebstrip's further calls put back.
+prices=(confirm fstat lstat note all)
 mapfile -t ram_ways < <(
     ways_on ram "$ram_base/upper"
+    [ -n "$steps" ] && echo "ram-steps-no-lines|$ram_base/upper||way_steps_no_lines"
+    if [ -n "$steps" ] && [ "$with_prices" = 1 ]; then
+        for what in "${prices[@]}"; do echo "ram-steps-$what|$ram_base/upper||way_steps_$what"; done
+    fi
     [ -n "$zebstrip" ] && echo "ram-lower-zebstrip|$ram_base/lower||way_zebstrip"
     [ -n "$floor" ] && echo "ram-lower-deferred|$ram_base/lower||way_deferred_lower"
     [ "$with_shell" = 1 ] && echo "ram-shell|$ram_base/upper|$ram_base/tenth.txt|way_shell"
@@ -171,24 +200,45 @@ fs_of() { # DIR: its file system's type, and whether an ext4 one has no journal
     if [ "$type" = ext4 ] && [ "$(cat "/sys/fs/ext4/$dev/journal_task" 2>/dev/null)" = "<none>" ]; then
         type="ext4 without journal"
     fi
+    discards "$1" && type="$type, mounted with discard"
     printf '%s' "$type"
+}
+# discards DIR: whether DIR's file system is mounted with "discard", which
+# has every deletion of a written file wait for the device to drop its
+# blocks: there the deletions decide, and a way's time says little.
+discards() {
+    local options
+    options=$(findmnt -no OPTIONS --target "$1" 2>/dev/null ||
+        awk -v m="$(df -P "$1" | awk 'NR == 2 { print $6 }')" '$2 == m { o = $4 } END { print o }' /proc/mounts)
+    case ",$options," in
+    *,discard,* | *,discard=*) return 0 ;;
+    esac
+    return 1
 }
 median() { # VALUES...: the median, or empty when there are none
     printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
         if (NR == 0) exit; if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
-declare -A wall cpu
+spread() { # VALUES...: the interquartile range in per cent of the median
+    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
+        if (NR == 0) exit; lo = v[int((NR + 3) / 4)]; hi = v[NR + 1 - int((NR + 3) / 4)]
+        m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf "%.0f", (m > 0) ? (hi - lo) / m * 100 : 0 }'
+}
+declare -A wall cpu iqr
 for key in "${!walls[@]}"; do
     # shellcheck disable=SC2086
     wall[$key]=$(median ${walls[$key]})
     # shellcheck disable=SC2086
     cpu[$key]=$(median ${cpus[$key]})
+    # shellcheck disable=SC2086
+    iqr[$key]=$(spread ${walls[$key]})
 done
 
 rate() { # KEY MESSAGES
     if [ -n "${wall[$1]:-}" ]; then
-        awk -v m="$2" -v s="${wall[$1]}" -v c="${cpu[$1]}" \
-            'BEGIN { printf "%9d %9.3f %9.3f %9.1f", m, s, c, s / m * 1e6 }'
+        awk -v m="$2" -v s="${wall[$1]}" -v c="${cpu[$1]}" -v q="${iqr[$1]}" \
+            'BEGIN { printf "%9d %9.3f %9.3f %9.1f %6s%%", m, s, c, s / m * 1e6, q }'
     else
         printf '%9s %9s %9s %9s' - - - "not run"
     fi
@@ -208,20 +258,33 @@ goal() {
     awk -v v="$1" -v l="$3" -v op="$2" 'BEGIN {
         ok = (op == "<=") ? v <= l : v >= l; printf "%s", ok ? "met" : "NOT met" }'
 }
-line() { printf '%-22s %-38s %s\n' "$1" "$2" "$3"; }
+line() { printf '%-22s %-40s %s\n' "$1" "$2" "$3"; }
+# price WHAT: what putting back zebstrip's further calls WHAT adds to the
+# floor of the steps, in per cent of it
+price() {
+    local r
+    r=$(ratio "ram-steps-$1" "$N" ram-steps "$N")
+    [ "$r" = n/a ] && { printf 'n/a'; return; }
+    awk -v r="$r" 'BEGIN { printf "%+.0f %%", (r - 1) * 100 }'
+}
 
 echo
 echo "zebstrip benchmark: $full_count messages of 2 to 8 KB with 3 to 12 routing lines, seed fixed;"
 echo "medians of $runs fresh copies on $ram ($(fs_of "$ram")), $disk_runs on $disk ($(fs_of "$disk"))"
 [ -n "$journal" ] && echo "and $disk_runs on an image on $disk ($(fs_of "$journal"), loop device; shown as ext4 journal)"
-echo "seconds: wall clock; cpu s: user + system time; us/msg: wall clock per message"
+discards "$disk" && echo "NOTE: $disk is mounted with discard: every deletion of a written file waits for the device; figures and ratios there are noise"
+echo "seconds: wall clock; cpu s: user + system time; us/msg: wall clock per message;"
+echo "spread: interquartile range of the wall clock in per cent of its median${BENCH_CPUS:+; pinned to CPUs $BENCH_CPUS}"
 echo
-printf '%-22s %-38s %9s %9s %9s %9s\n' place way messages seconds "cpu s" "us/msg"
+printf '%-22s %-40s %9s %9s %9s %9s %7s\n' place way messages seconds "cpu s" "us/msg" spread
 N=$full_count T=$tenth_count
 for where in ram disk jdisk; do
     case $where in
     ram) place="$ram" ;;
-    disk) place="$disk" ;;
+    disk)
+        place="$disk"
+        discards "$disk" && place="$disk (discard)"
+        ;;
     jdisk)
         [ -n "$journal" ] || continue
         place="ext4 journal"
@@ -229,9 +292,18 @@ for where in ram disk jdisk; do
     esac
     line "$place" zebstrip "$(rate $where-zebstrip "$N")"
     line "$place" "python script (temp file, rename)" "$(rate $where-python "$N")"
+    line "$place" "floor: the steps' 15 calls, line rules" "$(rate $where-steps "$N")"
     line "$place" "floor: 512-byte system calls" "$(rate $where-strict "$N")"
     line "$place" "floor: 64 KiB reads, chunks together" "$(rate $where-deferred "$N")"
 done
+line "$ram" "floor: the steps' 15 calls, no line work" "$(rate ram-steps-no-lines "$N")"
+if [ "$with_prices" = 1 ]; then
+    line "$ram" "steps + reads that confirm the end" "$(rate ram-steps-confirm "$N")"
+    line "$ram" "steps + fstat of the work file" "$(rate ram-steps-fstat "$N")"
+    line "$ram" "steps + lstat before both deletions" "$(rate ram-steps-lstat "$N")"
+    line "$ram" "steps + note on the work file" "$(rate ram-steps-note "$N")"
+    line "$ram" "steps + all these: zebstrip's 23 calls" "$(rate ram-steps-all "$N")"
+fi
 line "$ram lower-case" zebstrip "$(rate ram-lower-zebstrip "$N")"
 line "$ram lower-case" "floor: 64 KiB reads, chunks together" "$(rate ram-lower-deferred "$N")"
 [ "$with_shell" = 1 ] && line "$ram" "shell+awk loop (tenth of tree)" "$(rate ram-shell "$T")"
@@ -240,16 +312,19 @@ echo
 echo "ratios of time per message (medians)"
 r=$(ratio ram-python $N ram-zebstrip $N)
 printf '  %-48s %6s   goal >= 1.4:  %s\n' "$ram python/zebstrip" "$r" "$(goal "$r" '>=' 1.4)"
-r=$(ratio disk-python $N disk-zebstrip $N)
-printf '  %-48s %6s   goal >= 1.2:  %s\n' "$disk python/zebstrip" "$r" "$(goal "$r" '>=' 1.2)"
 if [ -n "$journal" ]; then
     r=$(ratio jdisk-python $N jdisk-zebstrip $N)
-    printf '  %-48s %6s   goal >= 1.2:  %s\n' "ext4 journal python/zebstrip" "$r" "$(goal "$r" '>=' 1.2)"
+    printf '  %-48s %6s   goal >= 1.3:  %s\n' "ext4 journal python/zebstrip" "$r" "$(goal "$r" '>=' 1.3)"
 fi
-r=$(ratio ram-zebstrip $N ram-deferred $N)
-printf '  %-48s %6s   goal <= 1.15: %s\n' "$ram zebstrip/floor with chunks together" "$r" "$(goal "$r" '<=' 1.15)"
+r=$(ratio ram-zebstrip $N ram-steps $N)
+printf '  %-48s %6s   goal <= 1.2:  %s\n' "$ram zebstrip/floor of the steps" "$r" "$(goal "$r" '<=' 1.2)"
 r=$(ratio ram-lower-zebstrip $N ram-zebstrip $N)
 printf '  %-48s %6s   goal <= 1.1:  %s\n' "$ram zebstrip lower-case/upper-case" "$r" "$(goal "$r" '<=' 1.1)"
+printf '  %-48s %6s%s\n' "$disk python/zebstrip" "$(ratio disk-python $N disk-zebstrip $N)" \
+    "$(discards "$disk" && printf '   (discard: noise)')"
+printf '  %-48s %6s\n' "$ram python/floor of the steps" "$(ratio ram-python $N ram-steps $N)"
+printf '  %-48s %6s\n' "$ram floor of the steps/same without line work" "$(ratio ram-steps $N ram-steps-no-lines $N)"
+printf '  %-48s %6s\n' "$ram zebstrip/floor with chunks together" "$(ratio ram-zebstrip $N ram-deferred $N)"
 printf '  %-48s %6s\n' "$ram zebstrip/floor with 512-byte calls" "$(ratio ram-zebstrip $N ram-strict $N)"
 printf '  %-48s %6s\n' "$ram floor with 512-byte calls/chunks together" "$(ratio ram-strict $N ram-deferred $N)"
 printf '  %-48s %6s\n' "$ram python/floor with chunks together" "$(ratio ram-python $N ram-deferred $N)"
@@ -260,6 +335,17 @@ printf '  %-48s %6s\n' "$disk python/floor with chunks together" "$(ratio disk-p
 if [ -n "$journal" ]; then
     printf '  %-48s %6s\n' "ext4 journal zebstrip/floor with chunks together" "$(ratio jdisk-zebstrip $N jdisk-deferred $N)"
     printf '  %-48s %6s\n' "ext4 journal python/floor with chunks together" "$(ratio jdisk-python $N jdisk-deferred $N)"
+    printf '  %-48s %6s\n' "ext4 journal zebstrip/floor of the steps" "$(ratio jdisk-zebstrip $N jdisk-steps $N)"
+    printf '  %-48s %6s\n' "ext4 journal python/floor of the steps" "$(ratio jdisk-python $N jdisk-steps $N)"
+fi
+if [ "$with_prices" = 1 ]; then
+    echo
+    echo "what zebstrip's further calls cost on $ram, against the floor of the steps"
+    printf '  %-48s %6s\n' "reads that confirm the end (+2 reads, +2 writes)" "$(price confirm)"
+    printf '  %-48s %6s\n' "fstat of the work file opened for reading" "$(price fstat)"
+    printf '  %-48s %6s\n' "lstat of the message and of the work file" "$(price lstat)"
+    printf '  %-48s %6s\n' "note on the work file (fsetxattr)" "$(price note)"
+    printf '  %-48s %6s\n' "all of them (23 calls a message)" "$(price all)"
 fi
 [ "$with_shell" = 1 ] && printf '  %-48s %6s\n' "$ram shell+awk/zebstrip" "$(ratio ram-shell $T ram-zebstrip $N)"
 echo "  (the python script writes nothing out to the disk; zebstrip and the floors end with syncfs)"
@@ -294,7 +380,12 @@ if [ -n "$zebstrip" ]; then
 else
     echo "  zebstrip not built: no zebstrip checks"
 fi
-for key in ram-strict ram-deferred disk-strict disk-deferred jdisk-strict jdisk-deferred ram-lower-deferred; do
+if [ -n "$steps" ]; then
+    printf '  %-44s %s\n' "floor of the steps vs python, $ram, whole tree:" \
+        "$("$python" "$here/same_tree.py" "$ram_base/ram-steps" "$ram_base/ram-python")"
+fi
+for key in ram-strict ram-deferred disk-strict disk-deferred jdisk-strict jdisk-deferred ram-lower-deferred \
+    ram-steps disk-steps jdisk-steps ram-steps-no-lines "${prices[@]/#/ram-steps-}"; do
     [ -n "${status[$key]:-}" ] && printf '  %-44s exit %s\n' "floor run $key:" "${status[$key]}"
 done
 if [ "$with_shell" = 1 ]; then

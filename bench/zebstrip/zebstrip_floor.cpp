@@ -33,8 +33,9 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "list_message.h"
+
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -259,28 +260,17 @@ struct stat delete_file(const Name& file) {
     return st;
 }
 
-// The message of a routing line: the text after "#:" up to the next blank,
-// zero-padded to six characters, in the directory of its last digit.
+// The message of a routing line, in the directory held for it.
 struct Message {
     Name file;
     std::string dos_path; // noted with the work file before the message is deleted
 };
 Message message_of(const std::string& drive, const std::string& line, bool lower) {
-    size_t at = line.find("#:");
-    size_t start = at == std::string::npos ? 1 : at + 2;
-    size_t end = line.find(' ', start);
-    std::string number = line.substr(start, end == std::string::npos ? end : end - start);
-    std::string padded = number.size() < 6 ? std::string(6 - number.size(), '0') + number : number;
-    std::string tail = "zeb/mail/mail" + (number.empty() ? "" : number.substr(number.size() - 1)) +
-                       "/M_" + padded + ".MES";
-    if (lower)
-        for (char& c : tail)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string tail = zebbench::message_tail(line, lower);
     size_t slash = tail.rfind('/');
     Message m;
     m.file = Name{held_directory(drive + "/" + tail.substr(0, slash)), tail.substr(slash + 1)};
-    m.dos_path = "\\" + tail;
-    std::replace(m.dos_path.begin(), m.dos_path.end(), '/', '\\');
+    m.dos_path = zebbench::dos_path_of(tail);
     return m;
 }
 
