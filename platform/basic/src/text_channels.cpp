@@ -31,12 +31,16 @@ void TextChannels::open(int number, const std::string& name, bool output) {
     if (c.open)
         throw dos::Failure(55);
     int handle = output ? files_.open_write(name) : files_.open_read(name);
-    // The buffer's bytes and the storage for long lines stay for the next file.
+    // The storage and its bytes stay for the next file.
+    std::size_t need = output ? kBufferSize : kWindow + kScanSlack;
+    if (c.bytes.size() < need)
+        c.bytes.resize(need);
     c.open = true;
     c.output = output;
     c.handle = handle;
     c.data_ended = false;
     c.holds_nul = false;
+    c.base = 0;
     c.pos = 0;
     c.len = 0;
 }
@@ -49,35 +53,106 @@ void TextChannels::open_output(int number, const std::string& name) {
     open(number, name, true);
 }
 
-// Refills the used-up buffer; nothing after a Ctrl-Z is ever read.
-bool TextChannels::refill(Channel& c) {
+// Reads the next buffer when the last is used up, and marks its CRs in the
+// same pass that looks for a NUL or a Ctrl-Z; nothing after a Ctrl-Z is ever
+// read. Without keep the buffer goes to the front of the window; with it,
+// after the bytes kept, which move to the front first when the buffer would
+// not fit behind them (the caller sees that they fit).
+bool TextChannels::refill(Channel& c, std::size_t* keep) {
     if (c.data_ended)
         return false;
-    c.pos = 0;
-    c.len = files_.read(c.handle, c.buffer.data(), kBufferSize);
-    if (c.len == 0) {
+    std::size_t at = 0;
+    if (keep != nullptr) {
+        if (c.len + kBufferSize > kWindow) {
+            std::size_t kept = c.len - *keep;
+            std::memmove(c.bytes.data(), c.bytes.data() + *keep, kept);
+            *keep = 0;
+            c.pos = c.len = kept;
+        }
+        at = c.len;
+    }
+    char* into = c.bytes.data() + at;
+    std::size_t n = std::min(files_.read(c.handle, into, kBufferSize), kBufferSize);
+    c.base = c.pos = at;
+    c.len = at + n;
+    c.holds_nul = false;
+    if (n == 0) {
         c.data_ended = true;
         return false;
     }
-    if (const void* z = std::memchr(c.buffer.data(), kCtrlZ, c.len)) {
-        c.len = static_cast<std::size_t>(static_cast<const char*>(z) - c.buffer.data());
-        c.data_ended = true;
+    if (n < kBufferSize)
+        std::memset(into + n, ' ', kBufferSize - n);
+    if (mark_buffer(into, c.crs.data())) {
+        if (const void* z = std::memchr(into, kCtrlZ, n)) {
+            std::size_t data = static_cast<std::size_t>(static_cast<const char*>(z) - into);
+            std::memset(into + data, ' ', n - data);
+            n = data;
+            c.len = at + n;
+            c.data_ended = true;
+            mark_buffer(into, c.crs.data());
+        }
+        c.holds_nul = std::memchr(into, '\0', n) != nullptr;
     }
-    c.holds_nul = std::memchr(c.buffer.data(), '\0', c.len) != nullptr;
-    return c.pos < c.len;
+    return n > 0;
 }
 
-// The general case: over buffer edges, with NULs left out and CRs that come
-// right after an LF taken as ordinary characters.
-std::string_view TextChannels::read_line_across(Channel& c) {
+// A line that does not end where take_line_in_buffer looks: it goes over
+// buffer edges, or has a CR right after an LF, or comes from a buffer with
+// NULs. Over buffer edges the buffers are read on behind the line's start
+// in the window, where the line is shown; one that outgrows the window, or
+// meets a NUL, is put together in the channel's string.
+std::string_view TextChannels::read_line_on(Channel& c) {
+    if (!has_byte(c))
+        return {};
+    std::size_t start = c.pos;
+    while (true) {
+        if (c.holds_nul) {
+            c.across.assign(c.bytes.data() + start, c.pos - start);
+            return read_line_across(c, c.pos > start && c.bytes[c.pos - 1] == '\n');
+        }
+        const std::size_t cr =
+            c.base + next_marked_cr(c.crs.data(), c.pos - c.base, c.len - c.base);
+        if (cr < c.len) {
+            c.pos = cr + 1;
+            if (cr != start && c.bytes[cr - 1] == '\n')
+                continue; // a CR right after an LF is an ordinary character
+            const std::size_t length = cr - start;
+            if (c.pos == c.len) {
+                // The byte after the CR is in the next buffer.
+                if (c.len - start + kBufferSize > kWindow) {
+                    c.across.assign(c.bytes.data() + start, length);
+                    if (has_byte(c) && c.bytes[c.pos] == '\n')
+                        ++c.pos;
+                    return c.across;
+                }
+                if (refill(c, &start) && c.bytes[c.pos] == '\n')
+                    ++c.pos;
+            } else if (c.bytes[c.pos] == '\n') {
+                ++c.pos;
+            }
+            return std::string_view(c.bytes.data() + start, length);
+        }
+        // No line end in this buffer: the line goes on in the next.
+        c.pos = c.len;
+        if (c.len - start + kBufferSize > kWindow) {
+            c.across.assign(c.bytes.data() + start, c.len - start);
+            return read_line_across(c, c.bytes[c.len - 1] == '\n');
+        }
+        if (!refill(c, &start))
+            return std::string_view(c.bytes.data() + start, c.len - start);
+    }
+}
+
+// The general case, in the channel's string, which holds the line's start:
+// over buffer edges, with NULs left out and CRs that come right after an LF
+// taken as ordinary characters. after_lf: the last byte taken was an LF.
+std::string_view TextChannels::read_line_across(Channel& c, bool after_lf) {
     std::string& line = c.across;
-    line.clear();
-    bool after_lf = false; // the last byte taken was an LF
     while (has_byte(c)) {
         // The bytes up to the next CR or NUL go into the line at once; an LF
         // among them matters only when it comes right before a CR.
-        const char* start = c.buffer.data() + c.pos;
-        const char* end = c.buffer.data() + c.len;
+        const char* start = c.bytes.data() + c.pos;
+        const char* end = c.bytes.data() + c.len;
         const char* stop = find_cr_or_nul(start, end);
         if (stop > start) {
             std::size_t n = static_cast<std::size_t>(stop - start);
@@ -93,7 +168,7 @@ std::string_view TextChannels::read_line_across(Channel& c) {
         if (*stop == '\0')
             continue; // left out
         if (!after_lf) {
-            if (has_byte(c) && c.buffer[c.pos] == '\n')
+            if (has_byte(c) && c.bytes[c.pos] == '\n')
                 ++c.pos;
             return line;
         }
@@ -115,11 +190,11 @@ void TextChannels::write_line_across(Channel& c, std::string_view line) {
 void TextChannels::put(Channel& c, std::string_view bytes) {
     while (!bytes.empty()) {
         if (c.len == kBufferSize) {
-            files_.write(c.handle, c.buffer.data(), c.len);
+            files_.write(c.handle, c.bytes.data(), c.len);
             c.len = 0;
         }
         std::size_t n = std::min(bytes.size(), kBufferSize - c.len);
-        std::memcpy(c.buffer.data() + c.len, bytes.data(), n);
+        std::memcpy(c.bytes.data() + c.len, bytes.data(), n);
         c.len += n;
         bytes.remove_prefix(n);
     }
@@ -135,7 +210,7 @@ void TextChannels::close(int number) {
     c.len = 0;
     if (unwritten > 0) {
         try {
-            files_.write(handle, c.buffer.data(), unwritten);
+            files_.write(handle, c.bytes.data(), unwritten);
         } catch (const dos::Failure&) {
             try {
                 files_.close(handle);

@@ -5,9 +5,11 @@
 #include "dos/file_services.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace basic {
 
@@ -20,6 +22,11 @@ class TextChannels {
   public:
     static constexpr int kChannels = 15;
     static constexpr std::size_t kBufferSize = 512;
+    // An input channel reads its 512-byte buffers one after the other into a
+    // window of this size, so that a line across a buffer edge lies whole in
+    // it and is shown there.
+    static constexpr std::size_t kWindow = 8 * kBufferSize;
+    static_assert(kBufferSize == kMarkedBytes, "a buffer read is marked as a whole");
 
     explicit TextChannels(dos::FileServices& files) : files_(files) {}
 
@@ -28,19 +35,20 @@ class TextChannels {
     // True when no byte of the file's data remains (may read the next buffer).
     bool at_end(int channel) { return !has_byte(in_use(channel, false)); }
     // The next line. What it shows stays as it is until the channel is read
-    // again or closed; a line that lies whole in the buffer is shown there.
+    // again (at_end too) or closed; a line that lies whole in the window is
+    // shown there.
     std::string_view read_line(int channel) {
         Channel& c = in_use(channel, false);
         std::string_view line;
         if (!take_line_in_buffer(c, line))
-            line = read_line_across(c);
+            line = read_line_on(c);
         return line;
     }
     void write_line(int channel, std::string_view line) {
         Channel& c = in_use(channel, true);
         // Most lines fit in what the buffer has left.
         if (line.size() + 2 <= kBufferSize - c.len) {
-            char* at = c.buffer.data() + c.len;
+            char* at = c.bytes.data() + c.len;
             std::memcpy(at, line.data(), line.size());
             at[line.size()] = '\r';
             at[line.size() + 1] = '\n';
@@ -65,11 +73,15 @@ class TextChannels {
         bool output = false;
         int handle = 0;
         bool data_ended = false; // physical end or Ctrl-Z reached
-        bool holds_nul = false;  // the buffer holds a NUL byte
+        bool holds_nul = false;  // the last buffer read holds a NUL byte
+        // Offsets in bytes: an output channel's buffer is [0, len); an input
+        // channel's last buffer read is [base, len), pos the next byte.
+        std::size_t base = 0;
         std::size_t pos = 0;
         std::size_t len = 0;
-        std::array<char, kBufferSize + kScanSlack> buffer{};
-        std::string across; // a line put together from more than one buffer
+        std::array<std::uint64_t, kMarkWords> crs{}; // the CRs of [base, len)
+        std::vector<char> bytes;                     // kept from one file to the next
+        std::string across; // a line that does not fit the window, or holds NULs
     };
 
     Channel& channel(int number) {
@@ -86,32 +98,31 @@ class TextChannels {
         return c;
     }
     [[noreturn]] static void bad_channel();
-    bool has_byte(Channel& c) { return c.pos < c.len || refill(c); }
-    // Kept out of line, so that the calls that find a byte stay short.
-    [[gnu::noinline]] bool refill(Channel& c);
-    // Most lines lie whole in the buffer, with neither a NUL nor an LF right
-    // before their CR, and the byte after the CR is in the buffer too: such
-    // a line is taken here, where the calls are made. Without a NUL in the
-    // buffer only the CR is looked for, by the C library's search.
+    bool has_byte(Channel& c) { return c.pos < c.len || refill(c, nullptr); }
+    // Reads the next buffer; with keep, the bytes from *keep on stay in the
+    // window before it (*keep is where they are afterwards). False at the
+    // end of the data. Kept out of line, so that the calls that find a byte
+    // stay short.
+    [[gnu::noinline]] bool refill(Channel& c, std::size_t* keep);
+    // Most lines lie whole in the buffer, with no LF right before their CR,
+    // and the byte after the CR is in the buffer too: such a line is taken
+    // here, where the calls are made, from the CR marks of the buffer.
     static bool take_line_in_buffer(Channel& c, std::string_view& line) {
-        if (c.pos >= c.len)
+        if (c.holds_nul)
             return false;
-        const char* start = c.buffer.data() + c.pos;
-        const char* end = c.buffer.data() + c.len;
-        const char* stop = c.holds_nul
-                               ? find_cr_or_nul(start, end)
-                               : static_cast<const char*>(std::memchr(start, '\r', c.len - c.pos));
-        if (stop == nullptr || stop + 1 >= end || *stop != '\r' ||
-            (stop != start && stop[-1] == '\n'))
+        const std::size_t cr =
+            c.base + next_marked_cr(c.crs.data(), c.pos - c.base, c.len - c.base);
+        if (cr + 1 >= c.len || (cr != c.pos && c.bytes[cr - 1] == '\n'))
             return false;
-        line = std::string_view(start, static_cast<std::size_t>(stop - start));
-        c.pos = static_cast<std::size_t>(stop + 1 - c.buffer.data());
-        if (c.buffer[c.pos] == '\n')
+        line = std::string_view(c.bytes.data() + c.pos, cr - c.pos);
+        c.pos = cr + 1;
+        if (c.bytes[c.pos] == '\n')
             ++c.pos;
         return true;
     }
-    // The rest: lines over buffer edges, with NULs or CRs after an LF.
-    [[gnu::noinline]] std::string_view read_line_across(Channel& c);
+    // The rest: lines over buffer edges, CRs after an LF, NULs.
+    [[gnu::noinline]] std::string_view read_line_on(Channel& c);
+    std::string_view read_line_across(Channel& c, bool after_lf);
     [[gnu::noinline]] void write_line_across(Channel& c, std::string_view line);
     void put(Channel& c, std::string_view bytes);
 
