@@ -21,7 +21,9 @@
 # root), BENCH_SHELL=1 adds a shell loop that runs awk per
 # message (on a tenth of the list), BENCH_PRICES=0 leaves out the floors of
 # the steps with zebstrip's further calls put back, BENCH_CPUS (a taskset
-# list, e.g. 3,4) pins every timed run, BENCH_KEEP=1 keeps the trees.
+# list, e.g. 3,4) pins every timed run, BENCH_OTHER (a zebstrip program,
+# e.g. an earlier build) adds it as one more way on /dev/shm to compare
+# with, BENCH_KEEP=1 keeps the trees.
 # This is a measurement, not a test: it prints and always ends with status 0.
 set -u
 # Pinned, the whole run with everything it starts stays on the CPUs given.
@@ -106,6 +108,7 @@ way_shell() { sh "$here/strip_sysop.sh" "$1" "$call" LIST.TXT >"$1.out" 2>&1; }
 way_strict() { "$floor" --strict "$1" "$call" LIST.TXT >"$1.out" 2>&1; }
 way_deferred() { "$floor" --deferred "$1" "$call" LIST.TXT >"$1.out" 2>&1; }
 way_deferred_lower() { "$floor" --deferred "$1" "$call" list.txt --lower >"$1.out" 2>&1; }
+way_other() { ZEBSTRIP_DRIVE="$1" "$BENCH_OTHER" "/C:$call" '/F:\LIST.TXT' </dev/null >"$1.out" 2>&1; }
 way_steps() { "$steps" "$1" "$call" LIST.TXT >"$1.out" 2>&1; }
 way_steps_no_lines() { "$steps" --no-lines "$1" "$call" LIST.TXT >"$1.out" 2>&1; }
 way_steps_plus() { # WHAT DIR: the steps with zebstrip's further calls WHAT put back
@@ -168,6 +171,7 @@ prices=(confirm fstat lstat note all)
 mapfile -t ram_ways < <(
     ways_on ram "$ram_base/upper"
     [ -n "$steps" ] && echo "ram-steps-no-lines|$ram_base/upper||way_steps_no_lines"
+    [ -x "${BENCH_OTHER:-}" ] && echo "ram-other|$ram_base/upper||way_other"
     if [ -n "$steps" ] && [ "$with_prices" = 1 ]; then
         for what in "${prices[@]}"; do echo "ram-steps-$what|$ram_base/upper||way_steps_$what"; done
     fi
@@ -304,6 +308,7 @@ if [ "$with_prices" = 1 ]; then
     line "$ram" "steps + note on the work file" "$(rate ram-steps-note "$N")"
     line "$ram" "steps + all these: zebstrip's 23 calls" "$(rate ram-steps-all "$N")"
 fi
+[ -x "${BENCH_OTHER:-}" ] && line "$ram" "zebstrip given as BENCH_OTHER" "$(rate ram-other "$N")"
 line "$ram lower-case" zebstrip "$(rate ram-lower-zebstrip "$N")"
 line "$ram lower-case" "floor: 64 KiB reads, chunks together" "$(rate ram-lower-deferred "$N")"
 [ "$with_shell" = 1 ] && line "$ram" "shell+awk loop (tenth of tree)" "$(rate ram-shell "$T")"
@@ -323,6 +328,7 @@ printf '  %-48s %6s   goal <= 1.1:  %s\n' "$ram zebstrip lower-case/upper-case" 
 printf '  %-48s %6s%s\n' "$disk python/zebstrip" "$(ratio disk-python $N disk-zebstrip $N)" \
     "$(discards "$disk" && printf '   (discard: noise)')"
 printf '  %-48s %6s\n' "$ram python/floor of the steps" "$(ratio ram-python $N ram-steps $N)"
+[ -x "${BENCH_OTHER:-}" ] && printf '  %-48s %6s\n' "$ram BENCH_OTHER/zebstrip" "$(ratio ram-other $N ram-zebstrip $N)"
 printf '  %-48s %6s\n' "$ram floor of the steps/same without line work" "$(ratio ram-steps $N ram-steps-no-lines $N)"
 printf '  %-48s %6s\n' "$ram zebstrip/floor with chunks together" "$(ratio ram-zebstrip $N ram-deferred $N)"
 printf '  %-48s %6s\n' "$ram zebstrip/floor with 512-byte calls" "$(ratio ram-zebstrip $N ram-strict $N)"
@@ -383,6 +389,10 @@ fi
 if [ -n "$steps" ]; then
     printf '  %-44s %s\n' "floor of the steps vs python, $ram, whole tree:" \
         "$("$python" "$here/same_tree.py" "$ram_base/ram-steps" "$ram_base/ram-python")"
+fi
+if [ -x "${BENCH_OTHER:-}" ]; then
+    printf '  %-44s %s\n' "BENCH_OTHER vs python, $ram, whole tree:" \
+        "$("$python" "$here/same_tree.py" "$ram_base/ram-other" "$ram_base/ram-python")"
 fi
 for key in ram-strict ram-deferred disk-strict disk-deferred jdisk-strict jdisk-deferred ram-lower-deferred \
     ram-steps disk-steps jdisk-steps ram-steps-no-lines "${prices[@]/#/ram-steps-}"; do
