@@ -1,7 +1,9 @@
-// zebstrip: host entry. Answers the host's own options; otherwise builds the
+// zebstrip: host entry. Answers the host's own options; otherwise takes the
+// drive from ZEBSTRIP_DRIVE (refusing to start without it), builds the
 // command tail from the arguments, runs the program on the DOS stand-in,
 // gives the terminal its screen back, tells on standard error what the user
-// must know of the run, and ends with the run's exit status, always 0.
+// must know of the run, and ends with the run's exit status, always 0 once
+// the program ran.
 
 #include "dos/breaks.h"
 #include "dos/command_tail.h"
@@ -14,7 +16,28 @@
 #include "stripper/run.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
+
+namespace {
+
+// The one place the drive is read. Without it the stand-in does not start:
+// a forgotten drive taken as the host's root would run on the wrong tree.
+const char* drive_root_or_refusal() {
+    const char* drive = std::getenv("ZEBSTRIP_DRIVE");
+    if (drive == nullptr)
+        std::fputs(
+            "zebstrip: ZEBSTRIP_DRIVE is not set: set it to the directory that is drive C:\n",
+            stderr);
+    else if (*drive == '\0')
+        std::fputs("zebstrip: ZEBSTRIP_DRIVE is empty: set it to the directory that is drive C:\n",
+                   stderr);
+    else
+        return drive;
+    return nullptr;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     dos::open_missing_standard_handles();
@@ -22,12 +45,15 @@ int main(int argc, char** argv) {
         std::fputs(text->c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    const char* drive = drive_root_or_refusal();
+    if (drive == nullptr)
+        return 2;
     dos::install_break_handling();
     zeb::host::tell_breaks_on_standard_error();
     std::string tail = dos::command_tail_from_args(argc, argv);
     dos::Console console = dos::Console::on_standard_output();
     dos::HostKeyboard keyboard;
-    dos::HostFiles files = dos::HostFiles::from_environment();
+    dos::HostFiles files = dos::HostFiles::on_drive(drive);
     zeb::RunOutcome outcome;
     // The run's screen is on standard output when that is a terminal.
     zeb::host::tell_earlier_work_file_when_kept(outcome, isatty(1) != 0 && isatty(2) != 0);

@@ -23,7 +23,8 @@ cut the routing header of the message its "#:" number names, under
 The command line is upper-cased; the callsign search is case-sensitive.
 
 Environment:
-  ZEBSTRIP_DRIVE  host directory that is the root of drive C: (default /)
+  ZEBSTRIP_DRIVE  host directory that is the root of drive C: (required;
+                  / is the host's own root)
 
 Example:
   ZEBSTRIP_DRIVE=/srv/bbs zebstrip /C:QX7RDM '/F:\LIST.TXT'

@@ -1,6 +1,7 @@
 // The host's own options of the built zebstrip: --help, -h and --version
 // answer on standard output and touch no file; every other command line is
-// the DOS command tail as before.
+// the DOS command tail as before. Without its drive the stand-in refuses to
+// start.
 
 #include "test_drive.h"
 
@@ -39,6 +40,63 @@ TEST(HostCommandLine, HelpAndVersionAnswerAndTouchNoFile) {
         EXPECT_EQ(r.err, "") << c.option;
         EXPECT_EQ(d.snapshot(), before) << c.option << " touched a file";
     }
+}
+
+// Run in the drive's root without ZEBSTRIP_DRIVE, the program would take the
+// host's root for drive C: and delete a list file there. The stand-in
+// refuses before the program runs: one line, status 2, nothing touched.
+TEST(HostCommandLine, WithoutTheDriveTheStandInRefusesToStart) {
+    struct Case {
+        std::string what;
+        std::vector<std::pair<std::string, std::string>> set;
+        std::string err;
+    };
+    const std::string advice = ": set it to the directory that is drive C:\n";
+    for (const Case& c :
+         {Case{"unset", {}, "zebstrip: ZEBSTRIP_DRIVE is not set" + advice},
+          Case{"empty", {{"ZEBSTRIP_DRIVE", ""}}, "zebstrip: ZEBSTRIP_DRIVE is empty" + advice}}) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"/C:N0CALL", "/F:LIST.TXT"},
+              std::vector<std::string>{"/C:N0CALL", "/F:\\LIST.TXT"},
+              std::vector<std::string>{"/V"}}) {
+            SCOPED_TRACE(c.what + " " + args.back());
+            TestDrive d;
+            fill(d);
+            auto before = d.snapshot();
+            support::Command command = zebtest::zebstrip_command(d, args);
+            command.environment = c.set;
+            command.unset = {"ZEBSTRIP_DRIVE"};
+            support::Finished f = support::Run(command);
+            EXPECT_EQ(f.status, 2);
+            EXPECT_EQ(f.out, "");
+            EXPECT_EQ(f.err, c.err);
+            EXPECT_EQ(d.snapshot(), before) << "a file was touched";
+        }
+    }
+    // The help says what to set; the drive "/" is taken when it is meant.
+    for (const char* option : {"--help", "--version"}) {
+        TestDrive d;
+        support::Command command = zebtest::zebstrip_command(d, {option});
+        command.environment.clear();
+        command.unset = {"ZEBSTRIP_DRIVE"};
+        support::Finished f = support::Run(command);
+        EXPECT_EQ(f.status, 0) << option;
+        EXPECT_EQ(f.err, "") << option;
+    }
+    // ZEBSTRIP_DRIVE=/ is the host's root, for a sysop who means it: the
+    // work file is looked for in /zeb.
+    TestDrive d;
+    d.put("LIST.TXT", crlf({"R:x @:N0CALL #:1"}));
+    support::Command command = zebtest::zebstrip_command(d, {"/C:N0CALL", "/F:LIST.TXT"});
+    command.environment = {{"ZEBSTRIP_DRIVE", "/"}};
+    support::Finished f = support::Run(command);
+    EXPECT_EQ(f.status, 0);
+    EXPECT_EQ(f.err.rfind("zebstrip: failure 76 at 10920 (directory not found): work file "
+                          "\\zeb\\zebstrip.$$$\n",
+                          0),
+              0U)
+        << f.err;
+    EXPECT_FALSE(d.exists("LIST.TXT"));
 }
 
 TEST(HostCommandLine, UsageNamesTheOptionsTheDriveAndTheManual) {

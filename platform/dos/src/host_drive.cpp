@@ -146,14 +146,12 @@ HostDrive::~HostDrive() {
 }
 
 // Built here, where host paths are joined.
-HostFiles HostFiles::from_environment() {
+HostFiles HostFiles::on_drive(std::string root) {
     char buf[4096];
     // A working directory that was removed has no name: relative names then
     // find nothing, rather than something at the host root.
     std::string cwd = getcwd(buf, sizeof buf) != nullptr ? buf : "";
-    const char* drive = std::getenv("ZEBSTRIP_DRIVE");
-    std::string root = (drive != nullptr && *drive != '\0') ? drive : "/";
-    if (root.front() != '/') // a relative drive root is taken from where we start
+    if (root.empty() || root.front() != '/') // a relative drive root is taken from where we start
         root = cwd.empty() ? cwd : join(cwd, root);
     const char* unbuffered = std::getenv("ZEBSTRIP_UNBUFFERED");
     bool through = unbuffered != nullptr && std::string(unbuffered) == "1";

@@ -290,8 +290,7 @@ int failure_from_removed_directory(const std::string& drive, const std::string& 
         const std::string gone = support::NewTempDirectory("dos-gone").string();
         if (chdir(gone.c_str()) != 0 || rmdir(gone.c_str()) != 0)
             return 1;
-        setenv("ZEBSTRIP_DRIVE", drive.c_str(), 1);
-        dos::HostFiles f = dos::HostFiles::from_environment();
+        dos::HostFiles f = dos::HostFiles::on_drive(drive);
         try {
             f.close(f.open_read(name));
             return 0;

@@ -32,9 +32,10 @@ class HostFiles : public FileServices {
     // that relative names are resolved against. An empty one cannot be found:
     // names that start there fail as a missing directory (76).
     HostFiles(std::string drive_root, std::string cwd, Transfer transfer = Transfer::Gathered);
-    // The drive root from ZEBSTRIP_DRIVE (default "/"), the host working
-    // directory; ZEBSTRIP_UNBUFFERED=1 chooses unbuffered transfer.
-    static HostFiles from_environment();
+    // The drive root given (a relative one is taken from the host working
+    // directory), the host working directory; ZEBSTRIP_UNBUFFERED=1 chooses
+    // unbuffered transfer.
+    static HostFiles on_drive(std::string drive_root);
     // Writes what is still gathered and closes what is still open.
     ~HostFiles() override;
     HostFiles(const HostFiles&) = delete;
