@@ -1,6 +1,7 @@
 #ifndef ZEBSTRIP_OUTCOME_H
 #define ZEBSTRIP_OUTCOME_H
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,17 @@ struct FailureRecord {
     std::string file; // the DOS name of that file, as the program holds it
 };
 
+// A failure or a break that ended the scan of the list file before its end,
+// with how much of the list file had been looked at.
+struct ScanCutShort {
+    bool happened = false;
+    int failure = 0; // its number; 0 for a break
+    unsigned statement = 0;
+    std::size_t looked_at = 0; // bytes of the list file taken into lines
+    bool length_known = false;
+    std::size_t length = 0; // the list file's length when it was opened
+};
+
 // What a run leaves for the host to tell the user once the console is gone.
 struct RunOutcome {
     bool processing = false; // past the options: a list file was named
@@ -37,6 +49,7 @@ struct RunOutcome {
     std::string message_file; // the message being worked on, from its located path
     std::vector<FailureRecord> failures;
     bool broken_off = false; // a break ended the run through the clean-up
+    ScanCutShort scan_cut_short;
     // A message whose new text could not be put back, and where it was kept.
     std::string kept_text_of;
     std::string kept_text_in;

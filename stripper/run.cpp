@@ -38,7 +38,6 @@ void per_message(Program& p) {
     p.at(10510);
     strip_routing_header(p, path);
     p.at(10520);
-    ++p.out.messages_rewritten;
 }
 
 // Statements 10060 to 10470; returns when the list is done.
@@ -76,6 +75,7 @@ void main_flow(Program& p) {
     p.con.print(s.list_file);
     p.at(10340);
     p.ch.open_input(kListChannel, s.list_file);
+    s.scanning = true;
 
     while (true) {
         p.at(10380);
@@ -96,7 +96,27 @@ void main_flow(Program& p) {
         p.at(10430);
         per_message(p);
     }
+    s.scanning = false;
     p.at(10470);
+}
+
+// A failure or a break that ends the scan: how far into the list file it
+// had come, from what the list channel has taken and the length it was
+// opened with, without reading on.
+void note_scan_cut_short(Program& p, int failure_number) {
+    if (!p.st.scanning)
+        return;
+    p.st.scanning = false;
+    ScanCutShort& cut = p.out.scan_cut_short;
+    cut.happened = true;
+    cut.failure = failure_number;
+    cut.statement = failure_number != 0 ? p.st.failed_statement : 0;
+    if (!p.ch.is_open(kListChannel))
+        return;
+    cut.looked_at = p.ch.position(kListChannel);
+    std::size_t length = p.ch.length(kListChannel);
+    cut.length_known = length != dos::FileServices::kLengthUnknown;
+    cut.length = cut.length_known ? length : 0;
 }
 
 // Keeps the failure for the host's report, with the name of the file its
@@ -129,6 +149,7 @@ unsigned failure_handler(Program& p, int failure_number) {
     s.failure_number = failure_number;
     s.failed_statement = p.at.current;
     note_failure(p);
+    note_scan_cut_short(p, failure_number);
     unsigned resume = 11250;
     p.at(11320);
     if (s.failed_statement == 10340) {
@@ -203,6 +224,7 @@ int run_zebstrip(const std::string& raw_command_tail, dos::Console& console,
             resume = failure_handler(p, failure.number());
         } catch (const BreakRequest&) {
             p.out.broken_off = true;
+            note_scan_cut_short(p, 0);
             resume = 11250;
         } catch (const dos::ProgramEnd& end) {
             p.con.flush();

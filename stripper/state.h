@@ -39,6 +39,8 @@ struct ZebState {
     // text in it could not be kept, or when a rescue left a message's text there.
     bool work_file_looked_at = false;
     bool work_file_holds_text = false;
+    // From the opening of the list file until its last line is done.
+    bool scanning = false;
 };
 
 } // namespace zeb

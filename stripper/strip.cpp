@@ -115,6 +115,7 @@ void strip_routing_header(Program& p, const std::string& message_path) {
 
     p.at(11210);
     p.files.remove(s.work_file);
+    ++p.out.messages_rewritten; // also when a break that waited ends the run now
     if (dos::release_breaks())
         throw BreakRequest{};
 }

@@ -61,11 +61,39 @@ std::string failure_line(const FailureRecord& f) {
     return file.empty() ? line : line + ": " + file;
 }
 
-std::string summary_line(const RunOutcome& outcome) {
-    int n = outcome.messages_rewritten;
-    return kPrefix + std::to_string(n) + (n == 1 ? " message" : " messages") +
-           " rewritten, list file " + name(outcome.list_file) +
+std::string messages(int n) {
+    return std::to_string(n) + (n == 1 ? " message" : " messages");
+}
+
+std::string list_file_end(const RunOutcome& outcome) {
+    return "list file " + name(outcome.list_file) +
            (outcome.list_file_deleted ? " deleted" : " not deleted");
+}
+
+std::string summary_line(const RunOutcome& outcome) {
+    return kPrefix + messages(outcome.messages_rewritten) + " rewritten, " + list_file_end(outcome);
+}
+
+// What became of the list file's lines after the one the scan ended at:
+// never looked at, and gone with the list file when it was deleted.
+std::string rest_of_list(const ScanCutShort& cut) {
+    if (!cut.length_known)
+        return "the rest of the list file was not looked at";
+    if (cut.looked_at >= cut.length)
+        return "nothing of the list file (" + std::to_string(cut.length) +
+               (cut.length == 1 ? " byte" : " bytes") + ") was left to look at";
+    return "the rest of the list file (" + std::to_string(cut.length - cut.looked_at) + " of " +
+           std::to_string(cut.length) + (cut.length == 1 ? " byte" : " bytes") +
+           ") was not looked at";
+}
+
+std::string cut_short_line(const RunOutcome& outcome) {
+    const ScanCutShort& cut = outcome.scan_cut_short;
+    std::string by = cut.failure != 0 ? "failure " + std::to_string(cut.failure) + " at " +
+                                            std::to_string(cut.statement)
+                                      : std::string("a break");
+    return kPrefix + "ended by " + by + " after " + messages(outcome.messages_rewritten) +
+           " rewritten; " + rest_of_list(cut) + "; " + list_file_end(outcome);
 }
 
 void add_earlier_work_file_lines(std::vector<std::string>& lines, const RunOutcome& outcome) {
@@ -91,13 +119,15 @@ std::vector<std::string> report_lines(const RunOutcome& outcome, bool summary) {
     for (const FailureRecord& f : outcome.failures)
         if (worth_telling(f, outcome))
             lines.push_back(failure_line(f));
-    if (outcome.broken_off)
-        lines.push_back(kPrefix +
-                        "stopped by a break; the rest of the list file was not processed");
+    // A run cut short says so wherever its report goes; a whole run only
+    // to a sysop at the terminal, last.
+    if (outcome.scan_cut_short.happened)
+        lines.push_back(cut_short_line(outcome));
     if (!outcome.kept_text_in.empty())
         lines.push_back(kPrefix + "the new text of " + outcome.kept_text_of +
                         " could not be written back; it is kept in " + outcome.kept_text_in);
-    if (summary && outcome.processing && !outcome.failed_at(10340))
+    if (summary && outcome.processing && !outcome.failed_at(10340) &&
+        !outcome.scan_cut_short.happened)
         lines.push_back(summary_line(outcome));
     return lines;
 }

@@ -92,7 +92,7 @@ TEST(EarlierTextWord, ToldAtOnceWhenStandardErrorIsAFile) {
     const Case cases[] = {
         {SIGKILL, "killed", ""},
         {SIGTERM, "broken off",
-         "zebstrip: break in 10930 (SIGTERM); no message was being "
+         "zebstrip: ended by a break in 10930 (SIGTERM); no message was being "
          "rewritten\n"},
         {0, "to its end", ""},
     };
@@ -120,7 +120,8 @@ TEST(EarlierTextWord, ToldByABreakOnATerminal) {
     std::size_t back = out.rfind(kScreenGivenBack);
     ASSERT_NE(back, std::string::npos) << out;
     std::string want;
-    for (char ch : lines + "zebstrip: break in 10930 (SIGINT); no message was being rewritten\n")
+    for (char ch :
+         lines + "zebstrip: ended by a break in 10930 (SIGINT); no message was being rewritten\n")
         want += ch == '\n' ? std::string("\r\n") : std::string(1, ch); // the terminal's CR LF
     EXPECT_EQ(out.substr(back + kScreenGivenBack.size()), want);
     EXPECT_EQ(d.get("zeb/ZEBSTRIP.SAV"), kLeftText);

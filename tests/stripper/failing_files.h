@@ -79,6 +79,7 @@ class FailingFiles : public dos::FileServices {
     std::string noted_message(const std::string& name) override {
         return real_.noted_message(name);
     }
+    std::size_t length(int h) override { return real_.length(h); }
 
   private:
     const Op& record(const std::string& kind, const std::string& name, bool w) {

@@ -40,7 +40,9 @@ TEST(RunReport, EachFailureClassGivesOneLineOnStandardErrorAndTheScreenTextOnSta
          crlf({"R:x @:N0CALL #:2"}),
          [](TestDrive&) {},
          processing + failure_line(20, 53, 10930),
-         "zebstrip: failure 53 at 10930 (file not found): \\zeb\\mail\\mail2\\M_000002.MES\n"},
+         "zebstrip: failure 53 at 10930 (file not found): \\zeb\\mail\\mail2\\M_000002.MES\n"
+         "zebstrip: ended by failure 53 at 10930 after 0 messages rewritten; nothing of the list "
+         "file (18 bytes) was left to look at; list file L.TXT deleted\n"},
         {"read-only message",
          {"/C:N0CALL", "/F:L.TXT"},
          crlf({"R:x @:N0CALL #:1"}),
@@ -51,7 +53,9 @@ TEST(RunReport, EachFailureClassGivesOneLineOnStandardErrorAndTheScreenTextOnSta
          processing + failure_line(20, 75, 11110),
          "zebstrip: failure 75 at 11110 (access refused: a read-only file, a link or a directory, "
          "or no permission): "
-         "\\zeb\\mail\\mail1\\M_000001.MES\n"},
+         "\\zeb\\mail\\mail1\\M_000001.MES\n"
+         "zebstrip: ended by failure 75 at 11110 after 0 messages rewritten; nothing of the list "
+         "file (18 bytes) was left to look at; list file L.TXT deleted\n"},
         {"missing list file",
          {"/C:N0CALL", "/F:\\NOLIST.TXT"},
          "",
@@ -63,7 +67,9 @@ TEST(RunReport, EachFailureClassGivesOneLineOnStandardErrorAndTheScreenTextOnSta
          crlf({"R:x @:N0CALL #:1234567"}),
          [](TestDrive&) {},
          processing + failure_line(20, 64, 10930),
-         "zebstrip: failure 64 at 10930 (bad file name): \\zeb\\mail\\mail7\\M_1234567.MES\n"},
+         "zebstrip: failure 64 at 10930 (bad file name): \\zeb\\mail\\mail7\\M_1234567.MES\n"
+         "zebstrip: ended by failure 64 at 10930 after 0 messages rewritten; nothing of the list "
+         "file (24 bytes) was left to look at; list file L.TXT deleted\n"},
         {"no blank after the callsign",
          {"/F:L.TXT", "/C:N0CALL"},
          crlf({"R:x @:N0CALL #:1"}),
@@ -109,6 +115,51 @@ TEST(RunReport, EachFailureClassGivesOneLineOnStandardErrorAndTheScreenTextOnSta
     }
 }
 
+// A failure that ends the scan of the list file says so in one more line,
+// also where standard error is a log: how many messages were rewritten,
+// how much of the list file was never looked at (from the list channel's
+// place and the length it was opened with), and whether it is gone.
+TEST(RunReport, AFailureThatEndsTheScanTellsWhatOfTheListWasNeverLookedAt) {
+    const std::string one = "R:x @:N0CALL #:1\r\n"; // 18 bytes each
+    const std::string three = "R:x @:N0CALL #:3\r\n";
+    const std::string missing = "R:x @:N0CALL #:2\r\n";
+    const std::string filler = std::string(1000, 'x') + "\r\n";
+    struct Case {
+        std::string what;
+        std::string list;
+        bool list_read_only;
+        std::string ended; // the last line of standard error
+    };
+    const Case cases[] = {
+        {"in mid-list, after one message", one + missing + filler + filler + one, false,
+         "zebstrip: ended by failure 53 at 10930 after 1 message rewritten; the rest of the list "
+         "file (2022 of 2058 bytes) was not looked at; list file \\LIST.TXT deleted"},
+        {"after two messages, list file read-only", one + three + missing + filler, true,
+         "zebstrip: ended by failure 53 at 10930 after 2 messages rewritten; the rest of the list "
+         "file (1002 of 1056 bytes) was not looked at; list file \\LIST.TXT not deleted"},
+        {"on the last line", one + missing, false,
+         "zebstrip: ended by failure 53 at 10930 after 1 message rewritten; nothing of the list "
+         "file (36 bytes) was left to look at; list file \\LIST.TXT deleted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDrive d;
+        d.put("zeb/mail/mail1/M_000001.MES", kMessage);
+        d.put("zeb/mail/mail3/M_000003.MES", kMessage);
+        d.put("zeb/mail/mail2/M_000012.MES", kMessage); // mail2 is there, message 2 not
+        d.put("LIST.TXT", c.list);
+        if (c.list_read_only)
+            chmod((d.root() / "LIST.TXT").c_str(), 0444);
+        auto r = run_binary(d, {"/C:N0CALL", "/F:\\LIST.TXT"});
+        EXPECT_EQ(r.status, 0);
+        ASSERT_FALSE(r.err.empty());
+        std::string last = r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1);
+        EXPECT_EQ(last, c.ended + "\n") << r.err;
+        EXPECT_EQ(d.exists("LIST.TXT"), c.list_read_only);
+        EXPECT_EQ(d.get("zeb/mail/mail1/M_000001.MES"), crlf({"h", "R:2", "b"}));
+    }
+}
+
 // Outcomes the black-box runs cannot easily make: a text kept because it
 // could not go back, a work file kept from a dead run, a break, and the
 // one-line summary a terminal gets.
@@ -124,6 +175,7 @@ TEST(RunReport, KeptTextsBreaksAndTheSummary) {
     kept.failures.push_back({61, 11170, true, zeb::FileRole::MessageFile, "\\zeb\\mail\\M.MES"});
     kept.kept_text_of = "\\zeb\\mail\\M.MES";
     kept.kept_text_in = "\\zeb\\mail\\M.SAV";
+    kept.scan_cut_short = {true, 61, 11170, 5120, true, 6144};
 
     zeb::RunOutcome dead_run = scanned;
     dead_run.earlier_work_file_kept_in = "\\zeb\\ZEBSTRIP.SAV";
@@ -135,6 +187,20 @@ TEST(RunReport, KeptTextsBreaksAndTheSummary) {
     broken.broken_off = true;
     broken.list_file_deleted = false;
     broken.messages_rewritten = 0;
+    broken.scan_cut_short = {true, 0, 0, 1, true, 1};
+
+    // The failure that ended the scan, on a list file of one byte, not deleted.
+    zeb::RunOutcome tiny = broken;
+    tiny.broken_off = false;
+    tiny.messages_rewritten = 1;
+    tiny.scan_cut_short = {true, 57, 10390, 0, true, 1};
+    tiny.failures.push_back({57, 10390, true, zeb::FileRole::ListFile, "\\LIST.TXT"});
+
+    // File services that cannot tell a file's length.
+    zeb::RunOutcome length_unknown = scanned;
+    length_unknown.messages_rewritten = 2;
+    length_unknown.scan_cut_short = {true, 61, 11170, 40, false, 0};
+    length_unknown.failures.push_back({61, 11170, true, zeb::FileRole::MessageFile, "\\M.MES"});
 
     zeb::RunOutcome unopened = scanned;
     unopened.list_file_deleted = false;
@@ -151,17 +217,19 @@ TEST(RunReport, KeptTextsBreaksAndTheSummary) {
         std::vector<std::string> terminal; // standard error a terminal: the summary too
     };
     const std::string summary10 = "zebstrip: 10 messages rewritten, list file \\LIST.TXT deleted";
+    const std::string kept_ended =
+        "zebstrip: ended by failure 61 at 11170 after 1 message rewritten; the rest of the list "
+        "file (1024 of 6144 bytes) was not looked at; list file \\LIST.TXT deleted";
     const Case cases[] = {
         {"clean", scanned, {}, {summary10}},
         {"kept text",
          kept,
-         {"zebstrip: failure 61 at 11170 (disk full): \\zeb\\mail\\M.MES",
+         {"zebstrip: failure 61 at 11170 (disk full): \\zeb\\mail\\M.MES", kept_ended,
           "zebstrip: the new text of \\zeb\\mail\\M.MES could not be written back; it is kept in "
           "\\zeb\\mail\\M.SAV"},
-         {"zebstrip: failure 61 at 11170 (disk full): \\zeb\\mail\\M.MES",
+         {"zebstrip: failure 61 at 11170 (disk full): \\zeb\\mail\\M.MES", kept_ended,
           "zebstrip: the new text of \\zeb\\mail\\M.MES could not be written back; it is kept in "
-          "\\zeb\\mail\\M.SAV",
-          "zebstrip: 1 message rewritten, list file \\LIST.TXT deleted"}},
+          "\\zeb\\mail\\M.SAV"}},
         {"work file of a dead run",
          dead_run,
          {"zebstrip: the work file left by an earlier run held text; it is kept in "
@@ -180,11 +248,28 @@ TEST(RunReport, KeptTextsBreaksAndTheSummary) {
           "zebstrip: \\zeb\\mail\\mail3\\M_010013.MES may be cut or missing: compare it with "
           "\\zeb\\ZEBSTRIP.SAV and copy \\zeb\\ZEBSTRIP.SAV back to it if it is",
           summary10}},
-        {"break",
+        {"break at the end of the list",
          broken,
-         {"zebstrip: stopped by a break; the rest of the list file was not processed"},
-         {"zebstrip: stopped by a break; the rest of the list file was not processed",
-          "zebstrip: 0 messages rewritten, list file \\LIST.TXT not deleted"}},
+         {"zebstrip: ended by a break after 0 messages rewritten; nothing of the list file (1 "
+          "byte) was left to look at; list file \\LIST.TXT not deleted"},
+         {"zebstrip: ended by a break after 0 messages rewritten; nothing of the list file (1 "
+          "byte) was left to look at; list file \\LIST.TXT not deleted"}},
+        {"failure, one byte of list left",
+         tiny,
+         {"zebstrip: failure 57 at 10390 (disk or device error): list file \\LIST.TXT",
+          "zebstrip: ended by failure 57 at 10390 after 1 message rewritten; the rest of the list "
+          "file (1 of 1 byte) was not looked at; list file \\LIST.TXT not deleted"},
+         {"zebstrip: failure 57 at 10390 (disk or device error): list file \\LIST.TXT",
+          "zebstrip: ended by failure 57 at 10390 after 1 message rewritten; the rest of the list "
+          "file (1 of 1 byte) was not looked at; list file \\LIST.TXT not deleted"}},
+        {"failure, length unknown",
+         length_unknown,
+         {"zebstrip: failure 61 at 11170 (disk full): \\M.MES",
+          "zebstrip: ended by failure 61 at 11170 after 2 messages rewritten; the rest of the list "
+          "file was not looked at; list file \\LIST.TXT deleted"},
+         {"zebstrip: failure 61 at 11170 (disk full): \\M.MES",
+          "zebstrip: ended by failure 61 at 11170 after 2 messages rewritten; the rest of the list "
+          "file was not looked at; list file \\LIST.TXT deleted"}},
         {"list file not opened: one line, no summary, no follow-on deletions",
          unopened,
          {"zebstrip: failure 53 at 10340 (file not found): list file \\LIST.TXT"},

@@ -14,6 +14,7 @@
 #include "test_drive.h"
 
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -74,6 +75,8 @@ int run_raising(TestDrive& d, int sig, When when) {
         zeb::RunOutcome outcome;
         status = zeb::run_zebstrip("/C:N0CALL /F:LIST.TXT", console, keyboard, files, outcome);
         console.close();
+        for (const std::string& line : zeb::host::report_lines(outcome, isatty(2) != 0))
+            std::fprintf(stderr, "%s\n", line.c_str());
     }
     return status;
 }
@@ -96,6 +99,12 @@ struct Case {
     int sig;
     const char* name;
 };
+
+// A break that waited for message 1 to be whole ends the run there: of the
+// two lines of the list file (18 bytes each) the second was never looked at.
+const std::string kEndedByTheBreak =
+    "zebstrip: ended by a break after 1 message rewritten; the rest of the list file (18 of 36 "
+    "bytes) was not looked at; list file LIST.TXT deleted";
 const Case kSignals[] = {{SIGINT, "SIGINT"},   {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"},
                          {SIGQUIT, "SIGQUIT"}, {SIGUSR1, "SIGUSR1"}, {SIGALRM, "SIGALRM"},
                          {SIGPWR, "SIGPWR"},   {SIGXCPU, "SIGXCPU"}};
@@ -136,9 +145,9 @@ TEST(Signals, OnATerminalInAndBeforeTheWriteBack) {
                 EXPECT_EQ(after.find('\033'), std::string::npos)
                     << "nothing is drawn after the screen is given back";
                 // The terminal turns the line's LF into CR LF.
-                std::string told = std::string("zebstrip: break in 10930 (") + c.name +
+                std::string told = std::string("zebstrip: ended by a break in 10930 (") + c.name +
                                    "); no message was being rewritten\r\n";
-                EXPECT_EQ(after, in ? "" : told);
+                EXPECT_EQ(after, in ? kEndedByTheBreak + "\r\n" : told);
             }
             EXPECT_TRUE(canonical(master));
             close(master);
@@ -158,7 +167,7 @@ TEST(Signals, RedirectedOutputIsWrittenOutByABreak) {
             zebtest::run_redirected(d, [&] { return run_raising(d, c.sig, When::BeforeIt); });
         EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == c.sig) << run.status;
         EXPECT_EQ(run.out, kTitle + "\r\n...processing LIST.TXT");
-        EXPECT_EQ(run.err, std::string("zebstrip: break in 10930 (") + c.name +
+        EXPECT_EQ(run.err, std::string("zebstrip: ended by a break in 10930 (") + c.name +
                                "); no message was being rewritten\n");
     }
 }
@@ -177,6 +186,7 @@ TEST(Signals, DeletingTheWorkFileAfterTheWriteBackIsNotBrokenOff) {
         EXPECT_EQ(d.get(kMessage2), kMsg) << "no message after the break is processed";
         EXPECT_FALSE(d.exists("zeb/zebstrip.$$$"));
         EXPECT_FALSE(d.exists("LIST.TXT"));
+        EXPECT_EQ(run.err, kEndedByTheBreak + "\n") << "said also where it goes to a log";
     }
 }
 

@@ -90,9 +90,14 @@ TEST(SysopTerminal, FailingRunTellsWhichFileAndWhyAfterTheScreenIsBack) {
     ASSERT_TRUE(sh.Ended()) << sh.tmux.Screen();
     sh.ExpectEarlierRowsKept();
     std::string screen = sh.tmux.Screen();
-    EXPECT_NE(screen.find("$?\nzebstrip: failure 53 at 10930 (file not found): "
-                          "\\zeb\\mail\\mail2\\M_000002.MES\n"
-                          "zebstrip: 1 message rewritten, list file \\LIST.TXT deleted\n"
+    // The last line is longer than the pane is wide: rows joined again.
+    std::string joined = screen;
+    std::erase(joined, '\n');
+    EXPECT_NE(joined.find("$?zebstrip: failure 53 at 10930 (file not found): "
+                          "\\zeb\\mail\\mail2\\M_000002.MES"
+                          "zebstrip: ended by failure 53 at 10930 after 1 message rewritten; the "
+                          "rest of the list file (18 of 54 bytes) was not looked at; list file "
+                          "\\LIST.TXT deleted"
                           "zebstrip-ended-0"),
               std::string::npos)
         << screen;

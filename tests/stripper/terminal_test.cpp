@@ -123,9 +123,9 @@ TEST(Terminal, BreakWhileWaitingRestoresTheMode) {
         EXPECT_TRUE(run.read_until("rewritten\r\n")) << run.out;
         const std::string given_back = "\033[r\033[?1049l";
         std::string after = run.out.substr(run.out.rfind(given_back) + given_back.size());
-        EXPECT_TRUE(after == "zebstrip: break in 10283 (" + std::string(c.name) +
+        EXPECT_TRUE(after == "zebstrip: ended by a break in 10283 (" + std::string(c.name) +
                                  "); no message was being rewritten\r\n" ||
-                    after == "zebstrip: break in 10284 (" + std::string(c.name) +
+                    after == "zebstrip: ended by a break in 10284 (" + std::string(c.name) +
                                  "); no message was being rewritten\r\n")
             << after;
     }

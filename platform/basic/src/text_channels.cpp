@@ -43,6 +43,7 @@ void TextChannels::open(int number, const std::string& name, bool output) {
     c.base = 0;
     c.pos = 0;
     c.len = 0;
+    c.buffer_at = 0;
 }
 
 void TextChannels::open_input(int number, const std::string& name) {
@@ -61,6 +62,7 @@ void TextChannels::open_output(int number, const std::string& name) {
 bool TextChannels::refill(Channel& c, std::size_t* keep) {
     if (c.data_ended)
         return false;
+    c.buffer_at += c.len - c.base; // whole: a buffer cut at a Ctrl-Z is the last
     std::size_t at = 0;
     if (keep != nullptr) {
         if (c.len + kBufferSize > kWindow) {

@@ -69,7 +69,7 @@ void say_break(int sig) noexcept {
         return;
     Line line;
     line.add(break_prefix);
-    line.add("break in ");
+    line.add("ended by a break in ");
     line.add_number(current_statement);
     line.add(" (");
     const char* name = nullptr;

@@ -474,7 +474,12 @@ int HostDrive::open_read(const std::string& name) {
     slot.identity_known = true;
     slot.dev = st.st_dev;
     slot.ino = st.st_ino;
+    slot.length = static_cast<std::size_t>(st.st_size);
     return handle;
+}
+
+std::size_t HostDrive::length(int handle) {
+    return slot_of(handle).length;
 }
 
 // The group a file created in the directory gets: ours, or the directory's

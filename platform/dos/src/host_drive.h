@@ -39,6 +39,7 @@ class HostDrive {
     void rename(const std::string& from, const std::string& to);
     // One syncfs on each file system this run wrote to since the last write-out.
     void write_out();
+    std::size_t length(int handle);
     // Kept as the extended attribute user.zebstrip.message of the file.
     void note_message(int handle, const std::string& message);
     std::string noted_message(const std::string& name);

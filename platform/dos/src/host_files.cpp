@@ -43,6 +43,10 @@ void HostFiles::write_out() {
     drive_->write_out();
 }
 
+std::size_t HostFiles::length(int handle) {
+    return drive_->length(handle);
+}
+
 void HostFiles::note_message(int handle, const std::string& message) {
     drive_->note_message(handle, message);
 }

@@ -37,6 +37,7 @@ void HostHandle::start(int handle, int fd, bool gather) {
     identity_known = false;
     dev = 0;
     ino = 0;
+    length = 0;
 }
 
 int HostHandle::close_descriptor() {

@@ -64,6 +64,8 @@ class HostHandle {
     bool identity_known = false;
     dev_t dev = 0;
     ino_t ino = 0;
+    // Of a file opened for reading: its length at the open.
+    std::size_t length = 0;
 
   private:
     void write_all(const char* data, std::size_t size);

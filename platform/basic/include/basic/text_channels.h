@@ -66,6 +66,14 @@ class TextChannels {
     bool is_open(int channel) const;
     // Notes with the channel's file the message whose text it holds; never fails.
     void note_message(int channel, const std::string& message);
+    // Of an input channel, as BASIC's SEEK and LOF tell them: the bytes of
+    // the file taken into lines so far, and the file's length when it was
+    // opened (dos::FileServices::kLengthUnknown where the files cannot say).
+    std::size_t position(int channel) {
+        const Channel& c = in_use(channel, false);
+        return c.buffer_at + (c.pos - c.base);
+    }
+    std::size_t length(int channel) { return files_.length(in_use(channel, false).handle); }
 
   private:
     struct Channel {
@@ -82,6 +90,7 @@ class TextChannels {
         std::array<std::uint64_t, kMarkWords> crs{}; // the CRs of [base, len)
         std::vector<char> bytes;                     // kept from one file to the next
         std::string across; // a line that does not fit the window, or holds NULs
+        std::size_t buffer_at = 0; // where in the file the last buffer read begins
     };
 
     Channel& channel(int number) {

@@ -23,7 +23,7 @@ void end_by_break(int sig) noexcept;
 
 // What a break that ends the program says on standard error once the
 // terminal is back, as BASIC says where it broke off:
-// "<prefix>break in <statement> (<signal>)<after>". The texts must last as
+// "<prefix>ended by a break in <statement> (<signal>)<after>". The texts must last as
 // long as the program; without them nothing is said.
 void tell_breaks(const char* prefix, const char* after);
 

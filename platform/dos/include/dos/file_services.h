@@ -30,6 +30,11 @@ class FileServices {
     // Has the system write out its disk buffers for what this run wrote.
     virtual void write_out() = 0;
 
+    static constexpr std::size_t kLengthUnknown = static_cast<std::size_t>(-1);
+    // The length in bytes of a file opened for reading, as it was when it was
+    // opened; kLengthUnknown where the services do not keep it.
+    virtual std::size_t length(int /*handle*/) { return kLengthUnknown; }
+
     // Records with an open file the name of the message whose text it holds,
     // beside the file's contents (on the host, a note that the file keeps
     // under any name it is given). Never fails: where the host cannot keep

@@ -50,6 +50,8 @@ class HostFiles : public FileServices {
     void rename(const std::string& from, const std::string& to) override;
     // One syncfs on each file system this run wrote to since the last write-out.
     void write_out() override;
+    // From the status the open took of the file.
+    std::size_t length(int handle) override;
     // Kept as the extended attribute user.zebstrip.message of the file.
     void note_message(int handle, const std::string& message) override;
     std::string noted_message(const std::string& name) override;
