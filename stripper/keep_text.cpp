@@ -106,13 +106,13 @@ void keep_earlier_work_file(Program& p) {
     }
     std::vector<std::string> names;
     add_keep_names(names, "\\zeb\\", "ZEBSTRIP");
-    int failure = 75; // every name taken: emptying the work file is refused
+    dos::Failure failure(75); // every name taken: emptying the work file is refused
     for (const std::string& name : names) {
         try {
             p.files.rename(s.work_file, name);
         } catch (const dos::Failure& f) {
             if (f.number() != 58)
-                failure = f.number();
+                failure = f;
             continue;
         }
         s.work_file_holds_text = false;
@@ -134,7 +134,7 @@ void keep_earlier_work_file(Program& p) {
             p.out.on_earlier_work_file_kept(p.out);
         return;
     }
-    throw dos::Failure(failure);
+    throw failure;
 }
 
 void show_kept_text(Program& p) {

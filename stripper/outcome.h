@@ -1,6 +1,8 @@
 #ifndef ZEBSTRIP_OUTCOME_H
 #define ZEBSTRIP_OUTCOME_H
 
+#include "dos/failure.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -27,6 +29,7 @@ struct FailureRecord {
     bool shown = false; // the failure line was written on the console
     FileRole role = FileRole::None;
     std::string file; // the DOS name of that file, as the program holds it
+    dos::Refusal refusal = dos::Refusal::Unknown; // of a 75: what the host met
 };
 
 // A failure or a break that ended the scan of the list file before its end,

@@ -121,8 +121,9 @@ void note_scan_cut_short(Program& p, int failure_number) {
 
 // Keeps the failure for the host's report, with the name of the file its
 // step works on.
-void note_failure(Program& p) {
+void note_failure(Program& p, dos::Refusal refusal) {
     FailureRecord f;
+    f.refusal = refusal;
     f.number = p.st.failure_number;
     f.statement = p.st.failed_statement;
     f.role = file_role_at(f.statement);
@@ -144,12 +145,12 @@ void note_failure(Program& p) {
 
 // The failure handler: routes by the failed statement alone and returns
 // the clean-up step where the run resumes.
-unsigned failure_handler(Program& p, int failure_number) {
+unsigned failure_handler(Program& p, const dos::Failure& failure) {
     ZebState& s = p.st;
-    s.failure_number = failure_number;
+    s.failure_number = failure.number();
     s.failed_statement = p.at.current;
-    note_failure(p);
-    note_scan_cut_short(p, failure_number);
+    note_failure(p, failure.refusal());
+    note_scan_cut_short(p, s.failure_number);
     unsigned resume = 11250;
     p.at(11320);
     if (s.failed_statement == 10340) {
@@ -221,7 +222,7 @@ int run_zebstrip(const std::string& raw_command_tail, dos::Console& console,
             clean_up(p, resume);
             return 0;
         } catch (const dos::Failure& failure) {
-            resume = failure_handler(p, failure.number());
+            resume = failure_handler(p, failure);
         } catch (const BreakRequest&) {
             p.out.broken_off = true;
             note_scan_cut_short(p, 0);

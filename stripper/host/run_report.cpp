@@ -52,8 +52,27 @@ std::string file_concerned(const FailureRecord& f) {
     return {};
 }
 
+// The host knows which refusal it met, where the table names every one.
+std::string_view refusal_meaning(dos::Refusal refusal) {
+    switch (refusal) {
+    case dos::Refusal::ReadOnly:
+        return "access refused: a read-only file";
+    case dos::Refusal::Link:
+        return "access refused: a symbolic link";
+    case dos::Refusal::Directory:
+        return "access refused: a directory";
+    case dos::Refusal::Permission:
+        return "access refused: no permission";
+    case dos::Refusal::Unknown:
+        break;
+    }
+    return {};
+}
+
 std::string failure_line(const FailureRecord& f) {
-    std::string_view meaning = failure_meaning(f.number);
+    std::string_view meaning = f.number == 75 ? refusal_meaning(f.refusal) : std::string_view();
+    if (meaning.empty())
+        meaning = failure_meaning(f.number);
     std::string line = kPrefix + "failure " + std::to_string(f.number) + " at " +
                        std::to_string(f.statement) + " (" +
                        std::string(meaning.empty() ? "unknown failure" : meaning) + ")";

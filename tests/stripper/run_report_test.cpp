@@ -2,6 +2,7 @@
 // text or kept work file, after the console is gone; standard output stays
 // exactly the screen's text; the meanings are those of the manual page.
 
+#include "child_output.h"
 #include "stripper/host/failure_meanings.h"
 #include "stripper/host/run_report.h"
 #include "test_drive.h"
@@ -12,6 +13,8 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -51,8 +54,7 @@ TEST(RunReport, EachFailureClassGivesOneLineOnStandardErrorAndTheScreenTextOnSta
              chmod((d.root() / "zeb/mail/mail1/M_000001.MES").c_str(), 0444);
          },
          processing + failure_line(20, 75, 11110),
-         "zebstrip: failure 75 at 11110 (access refused: a read-only file, a link or a directory, "
-         "or no permission): "
+         "zebstrip: failure 75 at 11110 (access refused: a read-only file): "
          "\\zeb\\mail\\mail1\\M_000001.MES\n"
          "zebstrip: ended by failure 75 at 11110 after 0 messages rewritten; nothing of the list "
          "file (18 bytes) was left to look at; list file L.TXT deleted\n"},
@@ -85,8 +87,7 @@ TEST(RunReport, EachFailureClassGivesOneLineOnStandardErrorAndTheScreenTextOnSta
              chmod((d.root() / "L.TXT").c_str(), 0444);
          },
          processing + "\r\n...rewriting  \\zeb\\mail\\mail1\\M_000001.MES",
-         "zebstrip: failure 75 at 11260 (access refused: a read-only file, a link or a directory, "
-         "or no permission): "
+         "zebstrip: failure 75 at 11260 (access refused: a read-only file): "
          "list file L.TXT not deleted\n"},
         {"clean run",
          {"/C:N0CALL", "/F:L.TXT"},
@@ -112,6 +113,82 @@ TEST(RunReport, EachFailureClassGivesOneLineOnStandardErrorAndTheScreenTextOnSta
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.err);
+    }
+}
+
+// DOS has one number for a refused access; the report names the refusal
+// the host met, while the screen shows the number as it always did.
+TEST(RunReport, ARefusedAccessNamesWhatTheHostMet) {
+    const std::string message = "zeb/mail/mail1/M_000001.MES";
+    struct Case {
+        std::string what;
+        std::function<void(TestDrive&)> prepare;
+        bool as_another_user; // root is refused nothing by permission bits
+        unsigned statement;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"read-only message", [&](TestDrive& d) { chmod((d.root() / message).c_str(), 0444); },
+         false, 11110, "a read-only file"},
+        {"message that is a symbolic link",
+         [&](TestDrive& d) {
+             d.put("zeb/mail/mail1/OTHER.MES", kMessage);
+             std::filesystem::remove(d.root() / message);
+             std::filesystem::create_symlink("OTHER.MES", d.root() / message);
+         },
+         false, 10930, "a symbolic link"},
+        {"message that is a directory",
+         [&](TestDrive& d) {
+             std::filesystem::remove(d.root() / message);
+             std::filesystem::create_directory(d.root() / message);
+         },
+         false, 10930, "a directory"},
+        {"mail directory that refuses deleting",
+         [&](TestDrive& d) {
+             // Everything open to the other user but the mail directory.
+             for (const char* dir : {"", "zeb", "zeb/mail"})
+                 chmod((d.root() / dir).c_str(), 0777);
+             chmod((d.root() / "zeb/mail/mail1").c_str(), 0755);
+             chmod((d.root() / "L.TXT").c_str(), 0666);
+         },
+         true, 11110, "no permission"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDrive d;
+        d.put(message, kMessage);
+        d.put("L.TXT", crlf({"R:x @:N0CALL #:1"}));
+        c.prepare(d);
+        auto before = d.get(message);
+        std::string out, err;
+        if (c.as_another_user) {
+            if (geteuid() != 0)
+                continue; // only root can start a run as another user
+            auto run = zebtest::run_redirected(d, [&] {
+                if (chdir(d.root().c_str()) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+                    return 126;
+                setenv("ZEBSTRIP_DRIVE", d.root().c_str(), 1);
+                execl(ZEBSTRIP_EXE, ZEBSTRIP_EXE, "/C:N0CALL", "/F:L.TXT", nullptr);
+                return 127;
+            });
+            EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+            out = run.out;
+            err = run.err;
+        } else {
+            auto r = run_binary(d, {"/C:N0CALL", "/F:L.TXT"});
+            EXPECT_EQ(r.status, 0);
+            out = r.out;
+            err = r.err;
+        }
+        EXPECT_EQ(out, kTitle + "...processing L.TXT" + failure_line(20, 75, c.statement))
+            << "the screen as before";
+        EXPECT_EQ(err.substr(0, err.find('\n')),
+                  "zebstrip: failure 75 at " + std::to_string(c.statement) +
+                      " (access refused: " + c.refusal + "): \\zeb\\mail\\mail1\\M_000001.MES")
+            << err;
+        if (c.statement == 11110) {
+            EXPECT_EQ(d.get(message), before);
+        }
     }
 }
 

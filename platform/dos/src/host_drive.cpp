@@ -38,14 +38,29 @@ std::string strip_trailing_slash(const std::string& dir) {
     return dir.substr(0, end + 1);
 }
 
+// Which refusal the host met, for the report; DOS says 75 for each.
+Refusal refusal_for_errno(int err) {
+    switch (err) {
+    case EACCES:
+    case EPERM:
+        return Refusal::Permission;
+    case EISDIR:
+        return Refusal::Directory;
+    case ELOOP: // the last part of a name is never followed
+        return Refusal::Link;
+    default:
+        return Refusal::Unknown;
+    }
+}
+
 [[noreturn]] void fail_errno(int err) {
-    throw Failure(failure_for_errno(err));
+    throw Failure(failure_for_errno(err), refusal_for_errno(err));
 }
 
 // A file that cannot be created because a directory of its path is missing
 // fails as a missing path (76), not as a missing file.
 [[noreturn]] void fail_create(int err) {
-    throw Failure(err == ENOENT ? 76 : failure_for_errno(err));
+    throw Failure(err == ENOENT ? 76 : failure_for_errno(err), refusal_for_errno(err));
 }
 
 // The last part of a name is never followed when it is a symbolic link, and
@@ -58,7 +73,11 @@ constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 void check_regular(const struct stat& st) {
     if (S_ISREG(st.st_mode))
         return;
-    throw Failure(S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode) ? 75 : 68);
+    if (S_ISDIR(st.st_mode))
+        throw Failure(75, Refusal::Directory);
+    if (S_ISLNK(st.st_mode))
+        throw Failure(75, Refusal::Link);
+    throw Failure(68);
 }
 
 // Closes what was opened unless it is a regular file. O_NONBLOCK may stay
@@ -275,7 +294,7 @@ HostDrive::Place HostDrive::resolve_anew(const std::string& name, NameUse use) {
     Dir* dir = directory_of(name, dn); // a missing directory fails first
     const std::string& leaf = dn.parts.back();
     if (leaf == "." || leaf == "..")
-        throw Failure(use == NameUse::Open ? 75 : 53);
+        throw Failure(use == NameUse::Open ? 75 : 53, Refusal::Directory);
     return Place{dir, leaf, dos_upper(leaf)};
 }
 
@@ -436,7 +455,7 @@ void HostDrive::check_may_replace(const struct stat& st) {
             throw Failure(55);
     }
     if ((st.st_mode & S_IWUSR) == 0)
-        throw Failure(75);
+        throw Failure(75, Refusal::ReadOnly);
 }
 
 // Whether an entry of the name exists, with its status (of a link itself,
@@ -548,7 +567,8 @@ int HostDrive::open_write(const std::string& name) {
                 fd = ::openat(a.dir_fd, a.name, O_WRONLY | O_CREAT | O_EXCL | kOpenFlags,
                               kNewFileMode);
                 if (fd < 0)
-                    throw Failure(errno == EEXIST ? 70 : failure_for_errno(errno));
+                    throw Failure(errno == EEXIST ? 70 : failure_for_errno(errno),
+                                  refusal_for_errno(errno));
                 place.dir->made_last = place.upper;
             } else if (ftruncate(fd, 0) != 0) {
                 fail_errno(errno);
@@ -714,7 +734,7 @@ void HostDrive::rename(const std::string& from, const std::string& to) {
     note_written(*target.dir);
     // link + unlink: never replaces a file that appeared meanwhile.
     if (linkat(old_name.dir_fd, old_name.name, new_name.dir_fd, new_name.name, 0) != 0)
-        throw Failure(errno == EEXIST ? 58 : failure_for_errno(errno));
+        throw Failure(errno == EEXIST ? 58 : failure_for_errno(errno), refusal_for_errno(errno));
     if (unlinkat(old_name.dir_fd, old_name.name, 0) != 0) {
         int err = errno;
         unlinkat(new_name.dir_fd, new_name.name, 0);
