@@ -49,6 +49,8 @@ struct RunOutcome {
     std::string list_file;
     bool list_file_deleted = false;
     int messages_rewritten = 0;
+    // Messages rewritten whose lines end in LF only: read as one line each.
+    std::vector<std::string> lf_only_messages;
     std::string message_file; // the message being worked on, from its located path
     std::vector<FailureRecord> failures;
     bool broken_off = false; // a break ended the run through the clean-up

@@ -29,6 +29,10 @@ void strip_routing_header(Program& p, const std::string& message_path) {
     // Filter the message into the work file.
     std::string held;
     bool collecting = true;
+    // A text with LF line ends and no CR is read as one line: nothing of it
+    // can be cut, and its line ends come back with CR LF added.
+    int lines = 0;
+    bool first_line_lf_only = false;
     std::string_view line; // as the channel shows it, until its next read
 
     p.at(10920);
@@ -46,6 +50,9 @@ void strip_routing_header(Program& p, const std::string& message_path) {
             break;
         p.at(10950);
         line = ch.read_line(kMessageChannel);
+        if (++lines == 1)
+            first_line_lf_only = line.find('\n') != std::string_view::npos &&
+                                 line.find('\r') == std::string_view::npos;
 
         if (s.first_line_mark != 0) {
             s.first_line_mark = 0;
@@ -72,6 +79,8 @@ void strip_routing_header(Program& p, const std::string& message_path) {
             held = line;
         }
     }
+    const bool lf_only =
+        lines == 1 && first_line_lf_only && ch.ended_without_line_end(kMessageChannel);
     p.at(11080);
     ch.close(kWorkChannel);
     p.at(11090);
@@ -116,6 +125,8 @@ void strip_routing_header(Program& p, const std::string& message_path) {
     p.at(11210);
     p.files.remove(s.work_file);
     ++p.out.messages_rewritten; // also when a break that waited ends the run now
+    if (lf_only)
+        p.out.lf_only_messages.push_back(message_path);
     if (dos::release_breaks())
         throw BreakRequest{};
 }

@@ -135,6 +135,9 @@ std::vector<std::string> report_lines(const RunOutcome& outcome, bool summary) {
     std::vector<std::string> lines;
     if (!outcome.earlier_work_file_told)
         add_earlier_work_file_lines(lines, outcome);
+    for (const std::string& message : outcome.lf_only_messages)
+        lines.push_back(kPrefix + "the lines of " + message +
+                        " end in LF only, so nothing was cut and line ends were added");
     for (const FailureRecord& f : outcome.failures)
         if (worth_telling(f, outcome))
             lines.push_back(failure_line(f));

@@ -12,7 +12,8 @@ namespace zeb::host {
 // plain English, each starting "zebstrip: ": every failure the user must
 // know of (with its number and statement as the console showed them, what
 // the number means and the file concerned), a message text kept under
-// another name, a work file kept from an earlier run. A failure or a break
+// another name, a work file kept from an earlier run, a message rewritten
+// whose lines end in LF only (read as one line). A failure or a break
 // that ended the scan of the list file is followed by one line on how far
 // the run came and what became of the rest of the list file. With summary,
 // a processing run that scanned its whole list file also ends with one line

@@ -116,6 +116,47 @@ TEST(RunReport, EachFailureClassGivesOneLineOnStandardErrorAndTheScreenTextOnSta
     }
 }
 
+// A message whose lines end in LF only is one line by the text-line rules:
+// it is rewritten as always, and the report says so, whoever reads it.
+TEST(RunReport, AMessageWithLfOnlyLineEndsIsNamed) {
+    struct Case {
+        std::string what;
+        std::string text;
+        bool named;
+    };
+    using namespace std::string_literals;
+    const Case cases[] = {
+        {"LF line ends", "h\nR:1\nR:2\nb\n", true},
+        {"no line end after the last", "h\nb", true},
+        {"a NUL among them", "h\n\0b\n"s, true},
+        {"a CR after the Ctrl-Z that ends the data", "h\nb\n\x1a\r\n", true},
+        {"CR LF line ends", "h\r\nR:1\r\nb\r\n", false},
+        {"one CR at the end", "h\nb\r", false},
+        {"a CR right after an LF", "h\n\rb", false},
+        {"one line, no LF", "h", false},
+        {"empty", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDrive d;
+        d.put("zeb/mail/mail1/M_000001.MES", c.text);
+        d.put("zeb/mail/mail2/M_000002.MES", kMessage);
+        d.put("L.TXT", crlf({"R:x @:N0CALL #:1", "R:x @:N0CALL #:2"}));
+        auto r = run_binary(d, {"/C:N0CALL", "/F:L.TXT"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, c.named ? "zebstrip: the lines of \\zeb\\mail\\mail1\\M_000001.MES end in "
+                                   "LF only, so nothing was cut and line ends were added\n"
+                                 : "");
+        EXPECT_EQ(d.get("zeb/mail/mail2/M_000002.MES"), crlf({"h", "R:2", "b"}));
+    }
+    // The text itself is handled as it always was.
+    TestDrive d;
+    d.put("zeb/mail/mail1/M_000001.MES", "a\nb\n");
+    d.put("L.TXT", crlf({"R:x @:N0CALL #:1"}));
+    run_binary(d, {"/C:N0CALL", "/F:L.TXT"});
+    EXPECT_EQ(d.get("zeb/mail/mail1/M_000001.MES"), "a\nb\n\r\n\r\n");
+}
+
 // DOS has one number for a refused access; the report names the refusal
 // the host met, while the screen shows the number as it always did.
 TEST(RunReport, ARefusedAccessNamesWhatTheHostMet) {

@@ -41,6 +41,7 @@ void TextChannels::open(int number, const std::string& name, bool output) {
     c.data_ended = false;
     c.holds_nul = false;
     c.base = 0;
+    c.unended = false;
     c.pos = 0;
     c.len = 0;
     c.buffer_at = 0;
@@ -140,8 +141,10 @@ std::string_view TextChannels::read_line_on(Channel& c) {
             c.across.assign(c.bytes.data() + start, c.len - start);
             return read_line_across(c, c.bytes[c.len - 1] == '\n');
         }
-        if (!refill(c, &start))
+        if (!refill(c, &start)) {
+            c.unended = true;
             return std::string_view(c.bytes.data() + start, c.len - start);
+        }
     }
 }
 
@@ -180,6 +183,7 @@ std::string_view TextChannels::read_line_across(Channel& c, bool after_lf) {
         line.push_back('\r');
         after_lf = false;
     }
+    c.unended = true;
     return line;
 }
 

@@ -74,6 +74,9 @@ class TextChannels {
         return c.buffer_at + (c.pos - c.base);
     }
     std::size_t length(int channel) { return files_.length(in_use(channel, false).handle); }
+    // Whether the data of an input channel ended inside its last line read,
+    // with no CR to end that line.
+    bool ended_without_line_end(int channel) { return in_use(channel, false).unended; }
 
   private:
     struct Channel {
@@ -85,6 +88,7 @@ class TextChannels {
         // Offsets in bytes: an output channel's buffer is [0, len); an input
         // channel's last buffer read is [base, len), pos the next byte.
         std::size_t base = 0;
+        bool unended = false;    // the data ended inside the last line read
         std::size_t pos = 0;
         std::size_t len = 0;
         std::array<std::uint64_t, kMarkWords> crs{}; // the CRs of [base, len)
