@@ -31,8 +31,9 @@ using zebtest::TestDrive;
 const std::string kMessage1 = "zeb/mail/mail1/M_000001.MES";
 const std::string kMsg = crlf({"SP K2QRS", "R:921204/0800z @:N0CALL #:1", "Short note."});
 const std::string kLeftText = crlf({"SP K2QRS", "the new text a killed run left"});
-// The scrolling region ended and the user's own screen back.
-const std::string kScreenGivenBack = "\033[r\033[?1049l";
+// The scrolling region over all 25 rows of the pseudo-terminal again, and
+// the user's own screen back (TERM=screen-256color).
+const std::string kScreenGivenBack = "\033[1;25r\033[?1049l";
 
 // The drive after a run killed in the write-back of message 1: the message
 // cut to nothing, its new text in the work file, noted there when the file
@@ -58,6 +59,7 @@ std::string fill_after_a_killed_run(TestDrive& d) {
 int run_stopped_at_message_1(TestDrive& d, int sig) {
     if (chdir(d.root().c_str()) != 0)
         return 126;
+    setenv("TERM", "screen-256color", 1);
     dos::install_break_handling();
     zeb::host::tell_breaks_on_standard_error();
     zeb::RunOutcome outcome;

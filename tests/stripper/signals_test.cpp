@@ -37,8 +37,9 @@ const std::string kMsg = crlf(
 const std::string kMsgStripped = crlf({"SP K2QRS", "R:921204/0700z #:1", "Short note."});
 const std::string kWorkFile = "\\zeb\\zebstrip.$$$";
 const std::string kTitle = "ZEBS Header Stripper Version 5.14a - 051792";
-// The scrolling region ended and the user's own screen back.
-const std::string kScreenGivenBack = "\033[r\033[?1049l";
+// The scrolling region over all 25 rows of the pseudo-terminal again, and
+// the user's own screen back (TERM=screen-256color).
+const std::string kScreenGivenBack = "\033[1;25r\033[?1049l";
 
 enum class When {
     InWriteBack, // writing message 1 back, after its deletion
@@ -53,6 +54,7 @@ int run_raising(TestDrive& d, int sig, When when) {
     setrlimit(RLIMIT_CORE, &no_core); // Ctrl-\ would leave a core file on the drive
     if (chdir(d.root().c_str()) != 0)
         return 126;
+    setenv("TERM", "screen-256color", 1);
     dos::install_break_handling();
     zeb::host::tell_breaks_on_standard_error();
     int status = 0;

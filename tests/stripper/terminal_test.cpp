@@ -27,6 +27,7 @@ struct PtyRun {
     explicit PtyRun(zebtest::TestDrive& drive) {
         support::Command command = zebtest::zebstrip_command(drive, {"/V"});
         command.soft_limits = {{RLIMIT_CORE, 0}}; // Ctrl-\ would leave a core file on the drive
+        command.environment.emplace_back("TERM", "screen-256color");
         support::PtyChild child = support::StartOnPty(command);
         master = child.master;
         pid = child.pid;
@@ -82,7 +83,7 @@ TEST(Terminal, KeyEndsTitleDisplayAndModeIsRestored) {
     int status = run.wait_status();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(run.canonical());
-    EXPECT_TRUE(run.read_until("\033[r\033[?1049l")) << run.out;
+    EXPECT_TRUE(run.read_until("\033[1;25r\033[?1049l")) << run.out;
     EXPECT_EQ(run.out.find("\033[?1049h\033[1;24r"), 0U) << run.out;
     EXPECT_NE(run.out.find("\033[1;1HZEBS Header Stripper Version 5.14a - 051792 ...any key"),
               std::string::npos);
@@ -117,11 +118,11 @@ TEST(Terminal, BreakWhileWaitingRestoresTheMode) {
         int status = run.wait_status();
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << status;
         EXPECT_TRUE(run.canonical());
-        EXPECT_TRUE(run.read_until("\033[r\033[?1049l"))
+        EXPECT_TRUE(run.read_until("\033[1;25r\033[?1049l"))
             << "the scrolling region ends and the user's own screen comes back: " << run.out;
         // The key is waited for at 10283 and taken at 10284.
         EXPECT_TRUE(run.read_until("rewritten\r\n")) << run.out;
-        const std::string given_back = "\033[r\033[?1049l";
+        const std::string given_back = "\033[1;25r\033[?1049l";
         std::string after = run.out.substr(run.out.rfind(given_back) + given_back.size());
         EXPECT_TRUE(after == "zebstrip: ended by a break in 10283 (" + std::string(c.name) +
                                  "); no message was being rewritten\r\n" ||

@@ -9,6 +9,9 @@ namespace {
 
 using Screen = dostest::PlainScreen;
 
+// A terminal of 25 rows with the plainest controls for an alternate screen.
+const dos::TerminalKind kScreenTerminal{"screen-256color", 25, false};
+
 TEST(Console, ItemThatDoesNotFitStartsNewLine) {
     Screen s;
     s.con.print(std::string(70, 'a'));
@@ -46,7 +49,8 @@ TEST(Console, PlainClearWritesNothingAndHomesTheCursor) {
 TEST(Console, TerminalClearBlanksRowsOneTo24OnlyInTheAlternateScreen) {
     std::string out;
     {
-        dos::Console con(dos::Console::Mode::Terminal, [&](std::string_view s) { out += s; });
+        dos::Console con(
+            dos::Console::Mode::Terminal, [&](std::string_view s) { out += s; }, kScreenTerminal);
         con.clear();
         con.print("T");
         EXPECT_NE(out.find("\033[1;1HT"), std::string::npos) << "an item shows at once";
@@ -55,10 +59,10 @@ TEST(Console, TerminalClearBlanksRowsOneTo24OnlyInTheAlternateScreen) {
     }
     EXPECT_EQ(out.find("\033[?1049h\033[1;24r"), 0U)
         << "alternate screen first, then the scroll region rows 1 to 24";
-    EXPECT_NE(out.find("\033[24;1H\033[2K"), std::string::npos);
+    EXPECT_NE(out.find("\033[24;1H\033[K"), std::string::npos);
     EXPECT_EQ(out.find("\033[25;"), std::string::npos) << "row 25 is left alone";
     EXPECT_NE(out.find("\033[1;1HT\r\n"), std::string::npos);
-    const std::string give_back = "\033[r\033[?1049l";
+    const std::string give_back = "\033[1;25r\033[?1049l";
     EXPECT_EQ(out.substr(out.size() - give_back.size()), give_back)
         << "the region ends, then the user's own screen comes back";
     EXPECT_EQ(out.find("\033[?1049h", 1), std::string::npos) << "the screen is taken once";
@@ -66,13 +70,14 @@ TEST(Console, TerminalClearBlanksRowsOneTo24OnlyInTheAlternateScreen) {
 
 TEST(Console, TerminalCloseGivesTheScreenBackOnceAndOutputAfterItTakesItAgain) {
     std::string out;
-    dos::Console con(dos::Console::Mode::Terminal, [&](std::string_view s) { out += s; });
+    dos::Console con(
+        dos::Console::Mode::Terminal, [&](std::string_view s) { out += s; }, kScreenTerminal);
     con.close();
     EXPECT_EQ(out, "") << "a console that wrote nothing leaves the screen alone";
     con.print("x");
     con.close();
     con.close();
-    EXPECT_EQ(out, "\033[?1049h\033[1;24r\033[1;1Hx\033[r\033[?1049l");
+    EXPECT_EQ(out, "\033[?1049h\033[1;24r\033[1;1Hx\033[1;25r\033[?1049l");
 }
 
 TEST(Console, PlainCloseWritesPendingOutputAndNoControl) {

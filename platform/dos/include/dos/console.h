@@ -2,25 +2,41 @@
 #define DOS_CONSOLE_H
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace dos {
+
+// The terminal a console in Terminal mode drives: its name in the terminal
+// database (as TERM gives it), its height, and whether it takes its
+// characters in UTF-8.
+struct TerminalKind {
+    std::string name;
+    int rows = 25;
+    bool utf8 = false;
+};
+
+struct ConsoleScreen;
 
 // The text screen: 80 columns, rows 1 to 24 written (they scroll when full),
 // row 25 left alone. Output is made of items, each printed whole on one line
 // when it fits there, and line ends.
 //
 // On a terminal the console is a screen of its own: its first output takes
-// the terminal's alternate screen, with rows 1 to 24 as the scrolling
-// region, and close() gives the user's own screen back as it was. The
-// console on standard output shows its items on the terminal before the
+// the terminal's alternate screen, where it has one, with rows 1 to 24 as
+// the scrolling region (the controls come from the terminal's entry in the
+// terminal database), and close() gives the user's own screen back as it
+// was. Each byte is one cell and shows as its glyph of code page 437, never
+// as a control. The console keeps a copy of its rows, so that a screen
+// taken again (after Ctrl-Z and fg, or after close()) shows what it held.
+// The console on standard output shows its items on the terminal before the
 // next file or keyboard call (show_console_output), so that what is
 // printed between two such calls goes out in one write.
 class Console {
   public:
     enum class Mode {
-        Terminal, // ANSI control on a terminal
+        Terminal, // screen control on a terminal
         Plain,    // redirected output: plain bytes, CR LF line ends, clearing writes nothing
     };
     using Sink = std::function<void(std::string_view)>;
@@ -28,7 +44,7 @@ class Console {
     static constexpr int kColumns = 80;
     static constexpr int kRows = 24;
 
-    Console(Mode mode, Sink sink);
+    Console(Mode mode, Sink sink, const TerminalKind& terminal = TerminalKind());
     ~Console();
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
@@ -49,13 +65,17 @@ class Console {
   private:
     friend void write_out_console_on_break() noexcept;
     friend void show_console_output();
+    friend void give_back_screen() noexcept;
+    friend void take_screen_again() noexcept;
     struct OnStandardOutput {};
-    Console(Mode mode, Sink sink, OnStandardOutput);
+    Console(Mode mode, Sink sink, const TerminalKind& terminal, OnStandardOutput);
 
     void take_screen();
     void put_item(std::string_view item);
+    void put_on_screen(std::string_view bytes);
     void new_line();
     void flush_when_due();
+    void repaint();
 
     Mode mode_;
     Sink sink_;
@@ -63,6 +83,8 @@ class Console {
     std::string pending_;
     int column_ = 1; // 81: the line is full and the next output starts a new one
     bool screen_taken_ = false;
+    std::unique_ptr<ConsoleScreen>
+        screen_; // in Terminal mode: the terminal and the copy of the rows
 };
 
 // Writes out what the console on standard output holds for its terminal.
