@@ -25,8 +25,9 @@ struct SysopShell {
 
     std::vector<std::string> before; // the rows above the prompt of the zebstrip command
 
-    SysopShell() {
-        tmux.StartShell(MakeTempDir(), {"PS1=$ ", "TERM=xterm-256color",
+    explicit SysopShell(const std::string& term = "xterm-256color",
+                        const std::string& locale = "C.UTF-8") {
+        tmux.StartShell(MakeTempDir(), {"PS1=$ ", "TERM=" + term, "LC_ALL=" + locale,
                                         "ZEBSTRIP_DRIVE=" + drive.root().string()});
         EXPECT_TRUE(tmux.WaitForText("$")) << tmux.Screen();
         Type("cd " + ShellQuote(drive.root().string()) +
@@ -151,6 +152,51 @@ TEST(SysopTerminal, StopAndContinueWhileWaitingForTheKey) {
     sh.tmux.Literal("x");
     ASSERT_TRUE(sh.Ended()) << sh.tmux.Screen();
     EXPECT_EQ(sh.tmux.Query("#{alternate_on}"), "0");
+}
+
+// Ctrl-Z and fg while the title display waits, on terminals with and
+// without an alternate screen and in a UTF-8 and a plain locale: the
+// console's screen comes back as it was, title, prompt and cursor, from the
+// console's copy of its rows (the alternate screen is blank when taken
+// again; on the user's own screen the shell's lines are wiped by the rows
+// drawn again). One key then ends the wait.
+TEST(SysopTerminal, StopAndContinueRepaintTheTitleDisplayOnEveryTerminal) {
+    SKIP_WITHOUT_TMUX();
+    struct Terminal {
+        const char* term;
+        bool alternate; // has an alternate screen in its terminfo entry
+    };
+    const std::string shown = kTitle + " ...any key to continue_";
+    for (const Terminal& t :
+         {Terminal{"xterm-256color", true}, Terminal{"screen-256color", true},
+          Terminal{"linux", false}, Terminal{"vt220", false}, Terminal{"vt100", false}}) {
+        for (const char* locale : {"C", "C.UTF-8"}) {
+            SCOPED_TRACE(std::string(t.term) + " " + locale);
+            SysopShell sh(t.term, locale);
+            sh.Run("/V");
+            ASSERT_TRUE(sh.tmux.WaitForText(shown)) << sh.tmux.Screen();
+            EXPECT_EQ(sh.tmux.Query("#{alternate_on}"), t.alternate ? "1" : "0");
+            if (!t.alternate) {
+                EXPECT_EQ(sh.tmux.ScreenLines().front(), shown) << "drawn from row 1";
+            }
+            sh.tmux.Keys("C-z");
+            ASSERT_TRUE(sh.tmux.WaitForText("Stopped")) << sh.tmux.Screen();
+            EXPECT_EQ(sh.tmux.Query("#{alternate_on}"), "0");
+            sh.Type("fg; echo zebstrip-ended-$?");
+            ASSERT_TRUE(sh.tmux.WaitForQuery("#{cursor_x},#{cursor_y}",
+                                             std::to_string(shown.size()) + ",0"))
+                << sh.tmux.Screen();
+            EXPECT_EQ(sh.tmux.Query("#{alternate_on}"), t.alternate ? "1" : "0");
+            std::vector<std::string> rows = sh.tmux.ScreenLines();
+            ASSERT_FALSE(rows.empty());
+            EXPECT_EQ(rows.front(), shown) << sh.tmux.Screen();
+            for (std::size_t row = 1; row < rows.size() && row < 24; ++row)
+                EXPECT_EQ(rows[row], "") << "row " << row + 1 << ": " << sh.tmux.Screen();
+            sh.tmux.Literal("x");
+            ASSERT_TRUE(sh.Ended()) << sh.tmux.Screen();
+            EXPECT_EQ(sh.tmux.Query("#{alternate_on}"), "0");
+        }
+    }
 }
 
 } // namespace

@@ -24,8 +24,10 @@ struct PtyRun {
     pid_t pid = -1;
     std::string out;
 
-    explicit PtyRun(zebtest::TestDrive& drive) {
-        support::Command command = zebtest::zebstrip_command(drive, {"/V"});
+    explicit PtyRun(zebtest::TestDrive& drive, const std::vector<std::string>& args = {"/V"},
+                    const std::string& locale = "C") {
+        support::Command command = zebtest::zebstrip_command(drive, args);
+        command.environment.emplace_back("LC_ALL", locale);
         command.soft_limits = {{RLIMIT_CORE, 0}}; // Ctrl-\ would leave a core file on the drive
         command.environment.emplace_back("TERM", "screen-256color");
         support::PtyChild child = support::StartOnPty(command);
@@ -130,6 +132,45 @@ TEST(Terminal, BreakWhileWaitingRestoresTheMode) {
                                  "); no message was being rewritten\r\n")
             << after;
     }
+}
+
+// Bytes of a message path that other stations chose reach the terminal as
+// the glyphs of code page 437, one cell each: in UTF-8 where the locale
+// takes it, else as ASCII look-alikes; never as the control a terminal
+// would obey (0x9B is CSI to an 8-bit terminal, 0x7F DEL). Redirected, the
+// same run writes the bytes as they are.
+TEST(Terminal, MessagePathShowsAsCodePageGlyphs) {
+    const std::string number = "\x9b\x7f\x81"
+                               "1";
+    const std::string path = "\\zeb\\mail\\mail1\\M_00" + number + ".MES";
+    auto fill = [&](zebtest::TestDrive& d) {
+        d.put("zeb/mail/mail1/M_00" + number + ".MES", zebtest::crlf({"h", "R:1", "R:2", "b"}));
+        d.put("LIST.TXT", zebtest::crlf({"R:x @:N0CALL #:" + number}));
+    };
+    struct Case {
+        const char* locale;
+        std::string shown;
+    };
+    for (const Case& c :
+         {Case{"C.UTF-8", "M_00\u00a2\u2302\u00fc1.MES"}, Case{"C", "M_00c^u1.MES"}}) {
+        SCOPED_TRACE(c.locale);
+        zebtest::TestDrive d;
+        fill(d);
+        PtyRun run(d, {"/C:N0CALL", "/F:LIST.TXT"}, c.locale);
+        ASSERT_GT(run.pid, 0);
+        int status = run.wait_status();
+        run.read_until("\033[?1049l");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_NE(run.out.find("...rewriting  \\zeb\\mail\\mail1\\" + c.shown), std::string::npos)
+            << run.out;
+        for (char raw : {'\x9b', '\x7f', '\x81'})
+            EXPECT_EQ(run.out.find(raw), std::string::npos) << "a raw byte of the path";
+        EXPECT_EQ(d.get("zeb/mail/mail1/M_00" + number + ".MES"), zebtest::crlf({"h", "R:2", "b"}));
+    }
+    zebtest::TestDrive d;
+    fill(d);
+    auto r = zebtest::run_binary(d, {"/C:N0CALL", "/F:LIST.TXT"});
+    EXPECT_NE(r.out.find("...rewriting  " + path), std::string::npos) << "redirected: the bytes";
 }
 
 } // namespace
