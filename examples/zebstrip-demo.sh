@@ -13,8 +13,8 @@ trap 'rm -rf "$drive" "$before" "$before.screen"' EXIT
 cp -R "$here/drive/." "$drive/"
 cp -R "$here/drive/." "$before/"
 
-echo "Drive C: is $drive"
-echo "Command: zebstrip /C:Q1ZEB /F:\\LIST.TXT"
+echo "Drive C: is $drive (zebstrip refuses to start without ZEBSTRIP_DRIVE)"
+echo "Command: ZEBSTRIP_DRIVE=$drive zebstrip /C:Q1ZEB '/F:\\LIST.TXT'"
 echo "-- report on standard error (a summary line when it is a terminal) --"
 # Output goes to a file, so zebstrip writes plain lines instead of driving the terminal.
 status=0

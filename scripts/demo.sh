@@ -12,7 +12,7 @@ cmake --preset dev >/dev/null
 cmake --build --preset dev --target zebstrip diredit
 
 echo
-echo "== zebstrip on a copy of the sample drive =="
+echo "== zebstrip on a copy of the sample drive (ZEBSTRIP_DRIVE names it) =="
 bash examples/zebstrip-demo.sh "$top/build/dev"
 
 echo
