@@ -45,6 +45,7 @@ enum class When {
     InWriteBack, // writing message 1 back, after its deletion
     BeforeIt,    // opening message 1 to read it
     AfterIt,     // deleting the work file once message 1 is whole again
+    AtMessage2,  // opening message 2 to read it
 };
 
 // In the child: runs the program on the drive, with the signal raised when
@@ -63,11 +64,13 @@ int run_raising(TestDrive& d, int sig, When when) {
         dos::HostKeyboard keyboard;
         dos::HostFiles host(d.root().string(), d.root().string());
         const std::string message = "\\zeb\\mail\\mail1\\M_000001.MES";
+        const std::string message2 = "\\zeb\\mail\\mail2\\M_000002.MES";
         bool raised = false;
         FailingFiles files(host, [&](const Op& op) {
-            bool at = when == When::InWriteBack ? op.kind == "write" && op.name == message
-                      : when == When::BeforeIt  ? op.kind == "open_read" && op.name == message
-                                                : op.kind == "remove" && op.name == kWorkFile;
+            const std::string& name = when == When::AtMessage2 ? message2 : message;
+            bool at = when == When::InWriteBack ? op.kind == "write" && op.name == name
+                      : when == When::AfterIt   ? op.kind == "remove" && op.name == kWorkFile
+                                                : op.kind == "open_read" && op.name == name;
             if (at && !raised) {
                 raised = true;
                 std::raise(sig);
@@ -190,6 +193,31 @@ TEST(Signals, DeletingTheWorkFileAfterTheWriteBackIsNotBrokenOff) {
         EXPECT_FALSE(d.exists("LIST.TXT"));
         EXPECT_EQ(run.err, kEndedByTheBreak + "\n") << "said also where it goes to a log";
     }
+}
+
+// Ctrl-Z in the middle of a run: the shell gets its screen, and when the run
+// goes on it takes the screen again and draws the console's rows as they
+// were, the cursor after the last text. (The child leads its own session,
+// so the stop itself is not carried out: the run goes on at once.)
+TEST(Signals, StopInTheMiddleOfARunDrawsTheScreenAgain) {
+    TestDrive d;
+    fill(d);
+    support::PtyChild child =
+        support::ForkOnPty([&] { return run_raising(d, SIGTSTP, When::AtMessage2); });
+    std::string out = zebtest::drain_pty(child.master);
+    int status = support::Wait(child.pid).raw;
+    close(child.master);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(d.get(kMessage2), kMsgStripped) << "the run went on";
+    std::size_t back = out.find(kScreenGivenBack);
+    ASSERT_NE(back, std::string::npos) << out;
+    const std::string rewriting1 = "...rewriting  \\zeb\\mail\\mail1\\M_000001.MES";
+    std::string rows = "\033[?1049h\033[1;24r\033[1;1H" + kTitle + "\033[K\033[2;1H...processing " +
+                       "LIST.TXT\033[K\033[3;1H" + rewriting1 + "\033[K";
+    for (int row = 4; row <= 24; ++row)
+        rows += "\033[" + std::to_string(row) + ";1H\033[K";
+    rows += "\033[3;1H" + rewriting1;
+    EXPECT_EQ(out.substr(back + kScreenGivenBack.size(), rows.size()), rows);
 }
 
 } // namespace
