@@ -141,7 +141,7 @@ TEST(HostileHost, SpecialFilesFailAtTheirStepWithoutWaiting) {
         EXPECT_TRUE(c.kind == "fifo" ? fs::is_fifo(d.root() / c.name)
                                      : fs::is_directory(d.root() / c.name));
     }
-    // A device as the list file, on the default drive (the host root): the run
+    // A device as the list file, on the drive "/" (the host's root): the run
     // ends quietly and the device is not deleted.
     TestDrive d;
     EXPECT_EQ(

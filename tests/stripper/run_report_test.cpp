@@ -3,6 +3,8 @@
 // exactly the screen's text; the meanings are those of the manual page.
 
 #include "child_output.h"
+#include "dos/host_files.h"
+#include "failing_files.h"
 #include "stripper/host/failure_meanings.h"
 #include "stripper/host/run_report.h"
 #include "test_drive.h"
@@ -275,6 +277,44 @@ TEST(RunReport, AFailureThatEndsTheScanTellsWhatOfTheListWasNeverLookedAt) {
         EXPECT_EQ(last, c.ended + "\n") << r.err;
         EXPECT_EQ(d.exists("LIST.TXT"), c.list_read_only);
         EXPECT_EQ(d.get("zeb/mail/mail1/M_000001.MES"), crlf({"h", "R:2", "b"}));
+    }
+}
+
+// A failure in the clean-up after the scan was cut short is told on its own;
+// the line on the scan still names the failure that ended it. One after a
+// whole scan leaves the summary for the terminal.
+TEST(RunReport, AFailureInTheCleanUpLeavesTheLineOnTheScanAsItWas) {
+    for (bool scan_cut_short : {true, false}) {
+        SCOPED_TRACE(scan_cut_short ? "scan cut short" : "whole scan");
+        TestDrive d;
+        d.put("zeb/mail/mail1/M_000001.MES", kMessage);
+        d.put(scan_cut_short ? "zeb/mail/mail2/M_000012.MES" : "zeb/mail/mail2/M_000002.MES",
+              kMessage);
+        d.put("LIST.TXT", crlf({"R:x @:N0CALL #:1", "R:x @:N0CALL #:2", "other"}));
+        dos::HostFiles host(d.root().string(), d.root().string());
+        bool failed = false; // the write-out at 11250 fails once, as a full disk's does
+        zebtest::FailingFiles files(host, [&](const zebtest::Op& op) {
+            if (op.kind != "write_out" || failed)
+                return 0;
+            failed = true;
+            return 61;
+        });
+        auto r = zebtest::run_in_process(d, "/C:N0CALL /F:\\LIST.TXT", &files);
+        std::vector<std::string> want;
+        if (scan_cut_short)
+            want.push_back("zebstrip: failure 53 at 10930 (file not found): "
+                           "\\zeb\\mail\\mail2\\M_000002.MES");
+        want.push_back("zebstrip: failure 61 at 11250 (disk full): closing and writing out the "
+                       "files at the end of the run");
+        if (scan_cut_short)
+            want.push_back("zebstrip: ended by failure 53 at 10930 after 1 message rewritten; the "
+                           "rest of the list file (7 of 43 bytes) was not looked at; list file "
+                           "\\LIST.TXT deleted");
+        EXPECT_EQ(zeb::host::report_lines(r.outcome, false), want);
+        if (!scan_cut_short)
+            want.push_back("zebstrip: 2 messages rewritten, list file \\LIST.TXT deleted");
+        EXPECT_EQ(zeb::host::report_lines(r.outcome, true), want);
+        EXPECT_FALSE(d.exists("LIST.TXT"));
     }
 }
 

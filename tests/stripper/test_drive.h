@@ -56,7 +56,7 @@ int run_binary_with_reader_gone(TestDrive& drive, const std::vector<std::string>
 enum class Hostile {
     WorkingDirectoryRemoved, // its working directory was removed before the start
     StandardHandlesClosed,   // standard input, output and error are closed
-    DriveIsHostRoot,         // ZEBSTRIP_DRIVE is "/", the default
+    DriveIsHostRoot,         // ZEBSTRIP_DRIVE is "/", the host's root
 };
 int run_binary_hostile(TestDrive& drive, const std::vector<std::string>& args, Hostile how);
 
