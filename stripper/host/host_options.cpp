@@ -30,7 +30,8 @@ Example:
   ZEBSTRIP_DRIVE=/srv/bbs zebstrip /C:QX7RDM '/F:\LIST.TXT'
 
 A failure, or a message text kept under another name, is reported on
-standard error after the screen comes back; the exit status is always 0.
+standard error after the screen comes back; the exit status is always 0
+once the program runs (2 when ZEBSTRIP_DRIVE is not set).
 Every failure number is explained in the manual: man zebstrip (FAILURES).
 )";
 

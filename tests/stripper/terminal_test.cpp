@@ -173,4 +173,32 @@ TEST(Terminal, MessagePathShowsAsCodePageGlyphs) {
     EXPECT_NE(r.out.find("...rewriting  " + path), std::string::npos) << "redirected: the bytes";
 }
 
+// Control bytes in the list-file name, shown in "...processing" before the
+// name is refused (64): a title the terminal would take, a bell.
+TEST(Terminal, ListFileNameShowsItsControlBytesAsGlyphs) {
+    const std::string name = "\x1b]2;X\x07.TXT";
+    struct Case {
+        const char* locale;
+        std::string shown;
+    };
+    for (const Case& c : {Case{"C.UTF-8", "\u2190]2;X\u2022.TXT"}, Case{"C", "<]2;X*.TXT"}}) {
+        SCOPED_TRACE(c.locale);
+        zebtest::TestDrive d;
+        PtyRun run(d, {"/C:N0CALL", "/F:" + name}, c.locale);
+        ASSERT_GT(run.pid, 0);
+        int status = run.wait_status();
+        run.read_until("\033[?1049l");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        // The console's part; the report on standard error after it is the
+        // host's text.
+        std::string screen = run.out.substr(0, run.out.find("\033[?1049l"));
+        EXPECT_NE(screen.find("...processing " + c.shown), std::string::npos) << screen;
+        EXPECT_EQ(screen.find("\x1b]2;"), std::string::npos) << "no title reaches the terminal";
+        EXPECT_EQ(screen.find('\x07'), std::string::npos);
+    }
+    zebtest::TestDrive d;
+    auto r = zebtest::run_binary(d, {"/C:N0CALL", "/F:" + name});
+    EXPECT_NE(r.out.find("...processing " + name), std::string::npos) << "redirected: the bytes";
+}
+
 } // namespace
