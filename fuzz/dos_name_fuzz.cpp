@@ -1,9 +1,14 @@
-// DOS names and their host paths. A name that passes the DOS rules holds no
-// bad character and no wildcard, has parts of at most eight characters before
-// a dot, fits in 129 characters and splits into the parts it was written
-// with; a device name never passes. Resolved on a host directory standing for
-// the drive, a name never leads above that directory, whatever its "." and
-// ".." parts and whether it starts at the root or in the working directory.
+// DOS names and their host paths. A name fails exactly when it breaks one of
+// the DOS rules (empty, a device or a drive other than C:, a bad character
+// or wildcard, an empty part, more than eight characters before a dot, a
+// second dot inside a part, more than 129 characters as written), and then
+// with a number one of the broken rules gives. A name that passes splits into
+// the parts it was written with, each as DOS reads it: at most eight
+// characters and a dot and three, no dot at the end ("." and ".." aside),
+// and a part read again reads as itself. Resolved on a host
+// directory standing for the drive, a name never leads above that directory,
+// whatever its "." and ".." parts and whether it starts at the root or in
+// the working directory.
 #include "dos/dos_name.h"
 #include "dos/failure.h"
 #include "dos/host_files.h"
@@ -15,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,47 +64,96 @@ bool is_device(const std::string& part) {
            base[3] >= '1' && base[3] <= '9';
 }
 
+bool is_alnum(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// A part as DOS reads it, written from the rules: cut at the dots, the name
+// before the dot and three characters after it; breaking a rule sets bad.
+std::string as_dos_reads(const std::string& written, bool& bad) {
+    if (written == "." || written == "..")
+        return written;
+    if (written.find('.') != std::string::npos && written.find('.') > 8)
+        bad = true;
+    std::string p = written;
+    if (!p.empty() && p.back() == '.')
+        p.pop_back();
+    std::vector<std::string> pieces{""};
+    for (char c : p) {
+        if (c == '.')
+            pieces.emplace_back();
+        else
+            pieces.back() += c;
+    }
+    if (pieces.size() > 2)
+        bad = true;
+    std::string base = pieces[0], ext = pieces.size() > 1 ? pieces[1] : "";
+    if (pieces.size() == 1 && base.size() > 8) {
+        ext = base.substr(8);
+        base.resize(8);
+    }
+    ext = ext.substr(0, 3);
+    return ext.empty() ? base : base + "." + ext;
+}
+
 void check_rules(const std::string& name, dos::NameUse use, std::size_t cwd_length) {
+    const bool open = use == dos::NameUse::Open;
+    std::set<int> broken; // the failures the rules the name breaks give
     std::string rest = name;
     const bool drive = rest.size() >= 2 && rest[1] == ':' &&
                        ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'));
+    if (name.empty())
+        broken.insert(open ? 52 : 53);
+    if (name.size() == 5 && name[4] == ':' && is_alnum(name[0]) && is_alnum(name[1]) &&
+        is_alnum(name[2]) && is_alnum(name[3]))
+        broken.insert(68);
+    if (drive && name[0] != 'C' && name[0] != 'c')
+        broken.insert(rest.size() > 2 && is_separator(rest[2]) ? (open ? 76 : 53) : 68);
     if (drive)
         rest.erase(0, 2);
-    bool bad = false, wildcard = false;
     for (char c : rest) {
-        bad = bad || static_cast<unsigned char>(c) < 0x20 || std::strchr("\"+,:;<=>[]|", c);
-        wildcard = wildcard || c == '*' || c == '?';
+        if (static_cast<unsigned char>(c) < 0x20 || std::strchr("\"+,:;<=>[]|", c))
+            broken.insert(64);
+        if (c == '*' || c == '?')
+            broken.insert(open ? 64 : 53);
     }
+    const bool rooted = !rest.empty() && is_separator(rest[0]);
+    const std::size_t cwd_part = cwd_length > 1 ? cwd_length + 1 : 1;
+    if (2 + (rooted ? 0 : cwd_part) + rest.size() > 129)
+        broken.insert(64);
+    std::vector<std::string> expected;
+    for (const std::string& w : split_parts(rooted ? rest.substr(1) : rest)) {
+        bool bad = w.empty();
+        expected.push_back(as_dos_reads(w, bad));
+        if (bad)
+            broken.insert(64);
+    }
+    if (is_device(expected.back()))
+        broken.insert(68);
 
     dos::DosName out;
     try {
         out = dos::check_dos_name(name, use, cwd_length);
     } catch (const dos::Failure& failure) {
-        const int n = failure.number();
-        FUZZ_CHECK(n == 52 || n == 53 || n == 64 || n == 68 || n == 76);
-        if (n == 52)
-            FUZZ_CHECK(name.empty() && use == dos::NameUse::Open);
+        FUZZ_CHECK(broken.count(failure.number()) == 1);
         return;
     }
-    FUZZ_CHECK(!name.empty());
-    FUZZ_CHECK(!drive || name[0] == 'C' || name[0] == 'c');
-    FUZZ_CHECK(!bad && !wildcard);
-    FUZZ_CHECK(out.rooted == (!rest.empty() && is_separator(rest[0])));
-    const std::size_t cwd_part = cwd_length > 1 ? cwd_length + 1 : 1;
-    FUZZ_CHECK(2 + (out.rooted ? 0 : cwd_part) + rest.size() <= 129);
-
-    std::vector<std::string> written = split_parts(out.rooted ? rest.substr(1) : rest);
-    FUZZ_CHECK(written.size() == out.parts.size());
-    for (std::size_t i = 0; i < written.size(); ++i) {
-        const std::string& w = written[i];
-        const std::size_t dot = w.find('.');
-        FUZZ_CHECK(!w.empty());
-        FUZZ_CHECK(dot == std::string::npos || dot <= 8);
-        const std::string expected =
-            dot == std::string::npos && w.size() > 8 ? w.substr(0, 8) + "." + w.substr(8) : w;
-        FUZZ_CHECK(out.parts[i] == expected);
+    FUZZ_CHECK(broken.empty());
+    FUZZ_CHECK(out.rooted == rooted);
+    FUZZ_CHECK(out.parts == expected);
+    for (const std::string& part : out.parts) {
+        const std::size_t dot = part.find('.');
+        if (part != "." && part != "..") {
+            FUZZ_CHECK(!part.empty() && part.back() != '.');
+            FUZZ_CHECK(dot == std::string::npos ? part.size() <= 8
+                                                : dot <= 8 && part.size() - dot - 1 <= 3 &&
+                                                      part.find('.', dot + 1) == std::string::npos);
+        }
+        // Read again (in a path, so that a directory called CON is no device),
+        // a part as DOS reads it is itself.
+        const dos::DosName reread = dos::check_dos_name(part + "\\X", use, 1);
+        FUZZ_CHECK(reread.parts == std::vector<std::string>({part, "X"}));
     }
-    FUZZ_CHECK(!is_device(out.parts.back()));
 }
 
 // A drive of a few directories and files, and a file beside it that no name

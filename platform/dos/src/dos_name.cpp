@@ -2,6 +2,7 @@
 
 #include "dos/failure.h"
 
+#include <algorithm>
 #include <array>
 
 namespace dos {
@@ -42,6 +43,31 @@ bool is_device_base(std::string_view part) {
     if (base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0))
         return base[3] >= '1' && base[3] <= '9';
     return false;
+}
+
+// One part of a path as DOS reads it. More than eight characters before a
+// dot make a bad name (counted as written, so ABCDEFGHI. is bad too); a dot
+// at the end is dropped; with no dot, the ninth and later characters are
+// the extension; the extension is cut to three characters, and a second dot
+// is a bad name, as on DOS, where it names no file. "." and ".." stay.
+std::string part_as_dos_reads_it(std::string_view part) {
+    if (part == "." || part == "..")
+        return std::string(part);
+    if (std::size_t dot = part.find('.'); dot != std::string_view::npos && dot > 8)
+        throw Failure(64);
+    if (part.back() == '.')
+        part.remove_suffix(1);
+    const std::size_t dot = part.find('.');
+    const std::size_t base_end =
+        dot != std::string_view::npos ? dot : std::min<std::size_t>(part.size(), 8);
+    const std::size_t ext_start = dot != std::string_view::npos ? dot + 1 : base_end;
+    std::string_view ext = part.substr(ext_start);
+    if (ext.find('.') != std::string_view::npos)
+        throw Failure(64);
+    std::string read(part.substr(0, base_end));
+    if (!ext.empty())
+        read.append(".").append(ext.substr(0, 3));
+    return read;
 }
 
 } // namespace
@@ -100,15 +126,7 @@ DosName check_dos_name(std::string_view name, NameUse use, std::size_t cwd_lengt
         std::string_view part = parts.substr(0, end);
         if (part.empty())
             throw Failure(64);
-        // "." and ".." have their dot first and pass both rules unchanged.
-        std::size_t dot = part.find('.');
-        if (dot != std::string_view::npos && dot > 8)
-            throw Failure(64);
-        // The ninth and later characters of a name without a dot are its extension.
-        if (dot == std::string_view::npos && part.size() > 8)
-            out.parts.push_back(std::string(part.substr(0, 8)) + "." + std::string(part.substr(8)));
-        else
-            out.parts.emplace_back(part);
+        out.parts.push_back(part_as_dos_reads_it(part));
         if (end == parts.size())
             break;
         parts.remove_prefix(end + 1);
