@@ -1,6 +1,10 @@
 // The headless event language: a line is blank or a comment (no events), a
-// line that cannot be read (no events), or events; the events of a line,
-// written back in the language's own words, read again as the same events.
+// line that cannot be read (no events), or events: one key or screen
+// request, or the mouse events of a click (press and release at one cell), a
+// drag (press, move, release where it moved) or a double click (two clicks
+// at one cell, the second press marked as the double click). The events of a
+// line, written back in the language's own words, read again as the same
+// events.
 #include "fuzz_check.h"
 #include "headless/event_script.h"
 #include "screen/key_names.h"
@@ -40,11 +44,15 @@ std::string line_for(const std::vector<InputEvent>& events) {
         FUZZ_CHECK(!win16::DescribeKey(e).empty());
         return line + key_word(e);
     }
-    case InputEvent::Kind::MouseDown:
+    case InputEvent::Kind::MouseDown: {
+        const std::string cell = std::to_string(e.col) + " " + std::to_string(e.row);
         if (events.size() == 2)
-            return "click " + std::to_string(e.col) + " " + std::to_string(e.row);
-        return "drag " + std::to_string(e.col) + " " + std::to_string(e.row) + " " +
-               std::to_string(events[1].col) + " " + std::to_string(events[1].row);
+            return "click " + cell;
+        if (events.size() == 4)
+            return "dblclick " + cell;
+        return "drag " + cell + " " + std::to_string(events[1].col) + " " +
+               std::to_string(events[1].row);
+    }
     default:
         FUZZ_CHECK(false);
         return {};
@@ -53,7 +61,30 @@ std::string line_for(const std::vector<InputEvent>& events) {
 
 bool same(const InputEvent& a, const InputEvent& b) {
     return a.kind == b.kind && a.vk == b.vk && a.ch == b.ch && a.alt == b.alt && a.ctrl == b.ctrl &&
-           a.shift == b.shift && a.col == b.col && a.row == b.row;
+           a.shift == b.shift && a.col == b.col && a.row == b.row &&
+           a.double_click == b.double_click;
+}
+
+bool same_cell(const InputEvent& a, const InputEvent& b) {
+    return a.col == b.col && a.row == b.row;
+}
+
+// The mouse events of one line: the kinds in order, one of the three
+// shapes, and only a double click's second press marked as one.
+void check_mouse_shape(const std::vector<InputEvent>& events) {
+    using Kind = InputEvent::Kind;
+    std::vector<Kind> kinds;
+    for (const InputEvent& e : events)
+        kinds.push_back(e.kind);
+    const std::vector<Kind> click{Kind::MouseDown, Kind::MouseUp};
+    const std::vector<Kind> drag{Kind::MouseDown, Kind::MouseMove, Kind::MouseUp};
+    const std::vector<Kind> double_click{Kind::MouseDown, Kind::MouseUp, Kind::MouseDown,
+                                         Kind::MouseUp};
+    FUZZ_CHECK(kinds == click || kinds == drag || kinds == double_click);
+    for (std::size_t i = 1; i < events.size(); ++i)
+        FUZZ_CHECK(same_cell(events[i], events[kinds == drag ? 1 : 0]));
+    for (std::size_t i = 0; i < events.size(); ++i)
+        FUZZ_CHECK(events[i].double_click == (kinds == double_click && i == 2));
 }
 
 bool is_blank(char c) {
@@ -76,13 +107,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(events.empty());
         return 0;
     }
-    FUZZ_CHECK(!events.empty() && events.size() <= 3);
+    FUZZ_CHECK(!events.empty());
     for (const InputEvent& e : events)
         FUZZ_CHECK(e.col >= 0 && e.col <= 99999 && e.row >= 0 && e.row <= 99999);
-    if (events.size() >= 2) {
-        FUZZ_CHECK(events.front().kind == InputEvent::Kind::MouseDown);
-        FUZZ_CHECK(events.back().kind == InputEvent::Kind::MouseUp);
-    }
+    if (events.size() == 1)
+        FUZZ_CHECK(events[0].kind == InputEvent::Kind::Key ||
+                   events[0].kind == InputEvent::Kind::Screen);
+    else
+        check_mouse_shape(events);
 
     std::vector<InputEvent> again;
     FUZZ_CHECK(win16::ParseScriptLine(line_for(events), again) == win16::ScriptLine::Events);
