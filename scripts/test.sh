@@ -126,5 +126,6 @@ if [ ${#failed[@]} -eq 0 ]; then
     echo "all passed: $(joined "${passed[@]}") ($(took "$started"))"
     exit 0
 fi
+[ ${#passed[@]} -gt 0 ] || passed=(nothing)
 echo "FAILED: $(joined "${failed[@]}"); passed: $(joined "${passed[@]}") ($(took "$started"))"
 exit 1
