@@ -1,4 +1,4 @@
-// An ending signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) sent to diredit
+// An ending signal (SIGINT, SIGTERM, SIGUSR1, SIGALRM, a real-time one...) sent to diredit
 // headless: in the middle of the save it waits for the save's end and
 // leaves a whole DIRMES.OK; while the program waits for a key it ends at
 // once.  Either way the exit status is 128 + the signal and standard error
@@ -115,13 +115,19 @@ std::string WholeSave() {
 
 struct Case {
     int sig;
-    const char* said; // "2 (Interrupt)"
+    std::string said; // "2 (Interrupt)"
 };
-const Case kSignals[] = {
+// Every kind of ending signal: the terminal's, a supervisor's, the timers,
+// the user's own and a real-time one.
+const std::vector<Case> kSignals = {
     {SIGINT, "2 (Interrupt)"},
     {SIGTERM, "15 (Terminated)"},
     {SIGHUP, "1 (Hangup)"},
     {SIGQUIT, "3 (Quit)"},
+    {SIGUSR1, "10 (User defined signal 1)"},
+    {SIGALRM, "14 (Alarm clock)"},
+    {SIGXCPU, "24 (CPU time limit exceeded)"},
+    {SIGRTMIN + 2, std::to_string(SIGRTMIN + 2) + " (Real-time signal 2)"},
 };
 
 TEST(DireditEndingSignal, InTheMiddleOfTheSaveWaitsForTheWholeFile) {
@@ -143,7 +149,7 @@ TEST(DireditEndingSignal, InTheMiddleOfTheSaveWaitsForTheWholeFile) {
         EXPECT_EQ(WEXITSTATUS(status), 128 + c.sig);
         EXPECT_TRUE(ReadFile(ok) == whole)
             << "DIRMES.OK holds " << SizeOf(ok) << " bytes of " << whole.size();
-        EXPECT_EQ(LastLine(run.Err()), std::string("diredit: stopped by signal ") + c.said +
+        EXPECT_EQ(LastLine(run.Err()), std::string("diredit: ended by signal ") + c.said +
                                            "; DIRMES.OK written, " + std::to_string(whole.size()) +
                                            " bytes");
     }
@@ -163,7 +169,7 @@ TEST(DireditEndingSignal, WhileWaitingForAKeyEndsAtOnce) {
         EXPECT_EQ(WEXITSTATUS(status), 128 + c.sig);
         EXPECT_FALSE(fs::exists(dir.work() / "DIRMES.OK"));
         EXPECT_EQ(LastLine(run.Err()),
-                  std::string("diredit: stopped by signal ") + c.said + "; nothing written");
+                  std::string("diredit: ended by signal ") + c.said + "; nothing written");
     }
 }
 
@@ -183,7 +189,7 @@ TEST(DireditEndingSignal, DuringAnErrorBoxOfTheSaveEndsAtOnce) {
     const fs::path ok = dir.work() / "DIRMES.OK";
     EXPECT_EQ(SizeOf(ok), 5 * kRecord);
     const std::string last = LastLine(run.Err());
-    const std::string begins = "diredit: stopped by signal 15 (Terminated); Error de escritura";
+    const std::string begins = "diredit: ended by signal 15 (Terminated); Error de escritura";
     EXPECT_EQ(last.rfind(begins, 0), 0u) << last;
     const std::string ends = "; DIRMES.OK written, " + std::to_string(5 * kRecord) + " bytes";
     ASSERT_GE(last.size(), ends.size()) << last;

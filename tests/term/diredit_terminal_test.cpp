@@ -626,8 +626,8 @@ TEST(TermDiredit, WithoutAnAlternateScreenTheLastWordStandsOnACleanScreen) {
     const Case cases[] = {
         {"vt220", false, "diredit: DIRMES.OK written, 58200 bytes"},
         {"linux", false, "diredit: DIRMES.OK written, 58200 bytes"},
-        {"vt220", true, "diredit: stopped by signal 2 (Interrupt); nothing written"},
-        {"linux", true, "diredit: stopped by signal 2 (Interrupt); nothing written"},
+        {"vt220", true, "diredit: ended by signal 2 (Interrupt); nothing written"},
+        {"linux", true, "diredit: ended by signal 2 (Interrupt); nothing written"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.term) + (c.ctrl_c ? " Ctrl+C" : " OK"));
@@ -680,7 +680,7 @@ TEST(TermDiredit, CtrlCInTheMiddleOfTheSaveLeavesAWholeFile) {
         ASSERT_TRUE(session.WaitForText("status=130")) << session.Screen();
         EXPECT_TRUE(ReadFile(ok) == DirmesWith(300)) << ReadFile(ok).size() << " bytes";
         EXPECT_TRUE(HasLine(TrimmedLines(session),
-                            "diredit: stopped by signal 2 (Interrupt); DIRMES.OK written, 58200 "
+                            "diredit: ended by signal 2 (Interrupt); DIRMES.OK written, 58200 "
                             "bytes"))
             << session.Screen();
         EXPECT_EQ(session.Query("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1");
@@ -701,7 +701,7 @@ TEST(TermDiredit, SigtermRestoresTheTerminalAndSaysSo) {
     ASSERT_EQ(kill(*pid, SIGTERM), 0);
     EXPECT_EQ(session.WaitForExit(), 128 + SIGTERM);
     EXPECT_EQ(ReadFile(dir + "/stderr"),
-              "diredit: stopped by signal 15 (Terminated); nothing written\n");
+              "diredit: ended by signal 15 (Terminated); nothing written\n");
     EXPECT_FALSE(std::filesystem::exists(dir + "/DIRMES.OK"));
     ExpectTerminalRestored(session);
 }

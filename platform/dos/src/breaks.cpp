@@ -2,42 +2,22 @@
 
 #include "dos/console.h"
 #include "dos/statement.h"
+#include "host/ending_signals.h"
 #include "terminal_mode.h"
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <initializer_list>
 #include <unistd.h>
 
 namespace dos {
 
 namespace {
 
-volatile std::sig_atomic_t holding = 0;
-volatile std::sig_atomic_t pending = 0;
 const char* break_prefix = nullptr;
 const char* break_after = "";
 std::atomic<const char*> break_first{nullptr};
-
-// Signals whose default ends the program and that a user, a shell or a
-// supervisor sends. Faults of the program itself (SIGSEGV, SIGABRT, ...)
-// are not among them: they are never held back. Nor is SIGXFSZ: a write
-// over the file-size limit is a failed write like any other (EFBIG), which
-// the program reports and cleans up after.
-constexpr int kBreakSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,  SIGALRM,
-                                 SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR,  SIGIO,   SIGSTKFLT};
-
-struct SignalName {
-    int sig;
-    const char* name;
-};
-constexpr SignalName kNames[] = {
-    {SIGHUP, "SIGHUP"},      {SIGINT, "SIGINT"},   {SIGQUIT, "SIGQUIT"}, {SIGTERM, "SIGTERM"},
-    {SIGUSR1, "SIGUSR1"},    {SIGUSR2, "SIGUSR2"}, {SIGALRM, "SIGALRM"}, {SIGVTALRM, "SIGVTALRM"},
-    {SIGPROF, "SIGPROF"},    {SIGXCPU, "SIGXCPU"}, {SIGPWR, "SIGPWR"},   {SIGIO, "SIGIO"},
-    {SIGSTKFLT, "SIGSTKFLT"}};
 
 // A line built in a fixed buffer with nothing but copies, as a signal
 // handler may; what does not fit is left off.
@@ -72,19 +52,9 @@ void say_break(int sig) noexcept {
     line.add("ended by a break in ");
     line.add_number(current_statement);
     line.add(" (");
-    const char* name = nullptr;
-    for (const SignalName& n : kNames)
-        if (n.sig == sig)
-            name = n.name;
-    if (name != nullptr) {
-        line.add(name);
-    } else if (sig >= SIGRTMIN && sig <= SIGRTMAX) {
-        line.add("SIGRTMIN+");
-        line.add_number(static_cast<unsigned>(sig - SIGRTMIN));
-    } else {
-        line.add("signal ");
-        line.add_number(static_cast<unsigned>(sig));
-    }
+    host::SignalWords words;
+    host::describe_signal(sig, words);
+    line.add(words.name);
     line.add(")");
     line.add(break_after);
     line.add("\n");
@@ -107,13 +77,9 @@ void catch_signal(int sig, void (*handler)(int)) {
     sigaction(sig, &sa, nullptr);
 }
 
-extern "C" void on_break(int sig) {
-    if (holding) {
-        pending = sig;
-        return;
-    }
-    // While the console changes its buffer, the console takes the break
-    // itself once the change is done.
+// While the console changes its buffer, the console takes the break
+// itself once the change is done.
+void on_break(int sig) noexcept {
     if (!console_may_end_now(sig))
         return;
     end_by_break(sig);
@@ -147,17 +113,15 @@ extern "C" void on_continue(int) {
 } // namespace
 
 void install_break_handling() {
-    for (int sig : kBreakSignals)
-        catch_signal(sig, on_break);
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
-        catch_signal(sig, on_break);
+    host::catch_ending_signals(on_break);
     catch_signal(SIGTSTP, on_stop);
     catch_signal(SIGCONT, on_continue);
-    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void end_by_break(int sig) noexcept {
     // A second break meanwhile must not write the same output again.
+    if (!host::begin_ending())
+        return;
     sigset_t all;
     sigfillset(&all);
     sigprocmask(SIG_BLOCK, &all, nullptr);
@@ -165,9 +129,7 @@ void end_by_break(int sig) noexcept {
     restore_keyboard();
     give_back_screen();
     say_break(sig);
-    std::signal(sig, SIG_DFL);
-    unblock(sig);
-    std::raise(sig);
+    host::end_by_signal(sig);
 }
 
 void tell_breaks(const char* prefix, const char* after) {
@@ -180,14 +142,12 @@ void tell_breaks_first(const char* lines) {
 }
 
 void hold_breaks() {
-    holding = 1;
+    if (!host::ending_signals_held())
+        host::hold_ending_signals();
 }
 
 bool release_breaks() {
-    holding = 0;
-    bool came = pending != 0;
-    pending = 0;
-    return came;
+    return host::release_all_ending_signals() != 0;
 }
 
 } // namespace dos

@@ -1,40 +1,41 @@
 #include "host_errors.h"
 
-#include <cerrno>
+#include "host/host_error.h"
 
 namespace dos {
 
-int failure_for_errno(int host_error) {
-    switch (host_error) {
-    case ENOENT:
+int failure_for_host_error(host::HostError error) {
+    using host::HostError;
+    switch (error) {
+    case HostError::NotFound:
         return 53; // missing file
-    case ENOTDIR:
+    case HostError::NotDirectory:
         return 76; // a directory of the path is no directory
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case ELOOP:
+    case HostError::AccessDenied:
         return 75; // access refused; also a name that is a symbolic link
-    case EROFS:
-    case EBUSY:
-    case ETXTBSY:
-    case EAGAIN:
+    case HostError::ReadOnlyVolume:
+    case HostError::Busy:
         return 70; // write-protected, busy or locked
-    case ENOSPC:
-    case EDQUOT:
+    case HostError::DiskFull:
         return 61; // disk full or quota
-    case EMFILE:
-    case ENFILE:
-        return 67; // too many open files
-    case ENAMETOOLONG:
+    case HostError::TooManyOpen:
+        return 67;
+    case HostError::NameTooLong:
         return 64;
-    case ENODEV:
-    case ENXIO:
+    case HostError::NoDevice:
         return 68;
-    case EIO:
-    default:
-        return 57;
+    case HostError::None:
+    case HostError::TooLarge:
+    case HostError::Exists:
+    case HostError::IoError:
+    case HostError::Other:
+        break;
     }
+    return 57;
+}
+
+int failure_for_errno(int host_error) {
+    return failure_for_host_error(host::host_error_of(host_error));
 }
 
 } // namespace dos

@@ -13,6 +13,8 @@
 #include "entry/display_choice.h"
 #include "entry/host_options.h"
 #include "headless/headless_backend.h"
+#include "host/start_up.h"
+#include "kernel/dos_name.h"
 #include "kernel/ending_signals.h"
 #include "kernel/run_report.h"
 #include "screen/backend.h"
@@ -56,10 +58,15 @@ void SayWhatHappened(const char* name, const std::string& ending = std::string()
 
 int main(int argc, char** argv) {
     using namespace win16;
+    // Before anything opens a file: DIRMES.SYS must never become standard
+    // output or error, and a write over the file-size limit must fail as a
+    // write, not end the program in the middle of the save.
+    host::tidy_start_up();
     if (std::optional<std::string> text = HostOptionText(argc, argv)) {
         std::fputs(text->c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    kernel::HoldWorkingDirectory();
     const char* name = ProgramName(argc > 0 ? argv[0] : "diredit");
     DisplayChoice choice =
         ChooseDisplay(std::getenv("DIREDIT_DISPLAY"), std::getenv("DIREDIT_SIZE"));

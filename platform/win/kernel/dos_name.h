@@ -4,6 +4,10 @@
 
 #include <string>
 
+namespace host {
+class Directory;
+}
+
 namespace win16::kernel {
 
 struct HostName {
@@ -15,6 +19,22 @@ struct HostName {
 // directory.  Every part is matched without regard to case; an existing entry
 // keeps its host spelling and a missing last part is used as spelled.
 HostName ResolveDosName(const char* name);
+
+// The same name as the files are reached: the directory it is in, held by
+// the host layer from the first time it was found (the working directory
+// from the start, see HoldWorkingDirectory), and the host spelling of its
+// last part. key names the entry for the run: the same key, the same name.
+struct PlacedName {
+    const host::Directory* dir = nullptr;
+    std::string leaf;
+    std::string key;
+    int dos_error = 0;
+};
+PlacedName PlaceDosName(const char* name);
+
+// Holds the working directory now, so that bare names lead there for the
+// rest of the run, however it is renamed or moved meanwhile.
+void HoldWorkingDirectory();
 
 } // namespace win16::kernel
 

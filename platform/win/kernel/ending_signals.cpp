@@ -4,10 +4,9 @@
 #include <csignal>
 #include <cstddef>
 #include <cstring>
-#include <initializer_list>
 #include <string>
-#include <unistd.h>
 
+#include "host/ending_signals.h"
 #include "kernel/run_report.h"
 
 namespace win16::kernel {
@@ -21,27 +20,12 @@ constexpr std::size_t kNameRoom = 64;
 char g_name[kNameRoom] = {};
 volatile std::sig_atomic_t g_named = 0;
 void (*volatile g_restore)() = nullptr;
-volatile std::sig_atomic_t g_writing = 0; // files being written
-volatile std::sig_atomic_t g_waiting = 0; // the program waits for input
-volatile std::sig_atomic_t g_held = 0;    // the first signal held, or 0
-volatile std::sig_atomic_t g_ending = 0;  // the program is on its way out
 
 // "; DIRMES.OK written, 58006 bytes\n" in two copies: one is formatted while
 // the handler may read the other, then they change places.
 char g_tail[2][kLineRoom] = {};
 std::size_t g_tail_length[2] = {};
 volatile std::sig_atomic_t g_tail_shown = 0;
-
-struct Named {
-    int sig;
-    const char* name;
-};
-constexpr Named kSignals[] = {
-    {SIGHUP, "Hangup"},
-    {SIGINT, "Interrupt"},
-    {SIGQUIT, "Quit"},
-    {SIGTERM, "Terminated"},
-};
 
 // Appends `text` to `line` at `*at`, as far as it fits; safe in a handler.
 void Append(char* line, std::size_t* at, const char* text, std::size_t length) {
@@ -65,8 +49,11 @@ void AppendNumber(char* line, std::size_t* at, int n) {
         Append(line, at, &digits[--count], 1);
 }
 
-[[noreturn]] void EndNow(int sig) {
-    g_ending = 1;
+// The program's ending from the signal path: the display goes back, one
+// line is said, and the exit status is 128 + the signal.
+void EndNow(int sig) noexcept {
+    if (!host::begin_ending())
+        return;
     if (void (*restore)() = g_restore)
         restore();
     if (g_named) {
@@ -75,53 +62,21 @@ void AppendNumber(char* line, std::size_t* at, int n) {
         // The room check of Append is for kLineRoom; the line's parts are
         // each shorter than their buffers, so the whole fits in `line`.
         AppendText(line, &at, g_name);
-        AppendText(line, &at, ": stopped by signal ");
+        AppendText(line, &at, ": ended by signal ");
         AppendNumber(line, &at, sig);
-        if (const char* name = EndingSignalName(sig)) {
-            AppendText(line, &at, " (");
-            AppendText(line, &at, name);
-            AppendText(line, &at, ")");
-        }
+        host::SignalWords words;
+        host::describe_signal(sig, words);
+        AppendText(line, &at, " (");
+        AppendText(line, &at, words.text);
+        AppendText(line, &at, ")");
         const int shown = g_tail_shown;
-        std::size_t rest = g_tail_length[shown];
-        const char* tail = g_tail[shown];
-        std::size_t done = 0;
-        while (done < at) {
-            const ssize_t n = write(STDERR_FILENO, line + done, at - done);
-            if (n <= 0)
-                break;
-            done += static_cast<std::size_t>(n);
-        }
-        while (rest > 0) {
-            const ssize_t n = write(STDERR_FILENO, tail, rest);
-            if (n <= 0)
-                break;
-            tail += n;
-            rest -= static_cast<std::size_t>(n);
-        }
+        host::say_on_standard_error(line, at);
+        host::say_on_standard_error(g_tail[shown], g_tail_length[shown]);
     }
-    _exit(128 + sig);
-}
-
-void OnEndingSignal(int sig) {
-    if (g_ending)
-        return; // already on the way out: the first signal says how
-    if (g_writing > 0 && !g_waiting) {
-        if (g_held == 0)
-            g_held = sig;
-        return;
-    }
-    EndNow(sig);
+    host::exit_for_signal(sig);
 }
 
 } // namespace
-
-const char* EndingSignalName(int sig) {
-    for (const Named& named : kSignals)
-        if (named.sig == sig)
-            return named.name;
-    return nullptr;
-}
 
 void InstallEndingSignals(const char* program_name) {
     if (program_name != nullptr) {
@@ -131,19 +86,7 @@ void InstallEndingSignals(const char* program_name) {
         RefreshEndingLine();
         g_named = 1;
     }
-    for (const Named& named : kSignals) {
-        struct sigaction action {};
-        action.sa_handler = OnEndingSignal;
-        sigemptyset(&action.sa_mask);
-        // Every ending signal waits while the handler runs, so that two of
-        // them never interleave their updates.
-        for (const Named& other : kSignals)
-            sigaddset(&action.sa_mask, other.sig);
-        // A held signal lets interrupted host calls carry on (a sleep does
-        // not: it returns early, which is what a wait for a signal wants).
-        action.sa_flags = SA_RESTART;
-        sigaction(named.sig, &action, nullptr);
-    }
+    host::catch_ending_signals(EndNow);
 }
 
 void SetDisplayRestore(void (*restore)()) {
@@ -151,31 +94,27 @@ void SetDisplayRestore(void (*restore)()) {
 }
 
 void BeginFileWrite() {
-    g_writing = g_writing + 1;
+    host::hold_ending_signals();
 }
 
 void EndFileWrite() {
-    if (g_writing <= 0)
+    if (!host::ending_signals_held())
         return;
     // The line tells of the file as it now stands, before a signal can end
     // the program unheld.
-    if (g_writing == 1)
-        RefreshEndingLine();
-    g_writing = g_writing - 1;
-    if (g_writing == 0 && g_held != 0)
-        EndNow(g_held);
+    RefreshEndingLine();
+    if (const int held = host::release_ending_signals(); held != 0)
+        EndNow(held);
 }
 
 void BeginInputWait() {
-    if (g_writing > 0)
+    if (host::ending_signals_held())
         RefreshEndingLine(); // a file stands part written while the user answers
-    g_waiting = 1;
-    if (g_held != 0)
-        EndNow(g_held);
+    host::begin_input_wait();
 }
 
 void EndInputWait() {
-    g_waiting = 0;
+    host::end_input_wait();
 }
 
 void RefreshEndingLine() {

@@ -1,4 +1,5 @@
-// The signals that end a program (SIGINT, SIGTERM, SIGHUP, SIGQUIT), handled
+// The signals that end a program (SIGINT, SIGTERM, SIGHUP, SIGUSR1, the
+// timers and every other catchable one of the host layer's machine), handled
 // so that they never cut a file short and never leave the user in the dark:
 //
 // - while the program writes a file (from the OpenFile that creates or
@@ -8,7 +9,7 @@
 //   open for writing (an error box in the middle of a save), it ends at once.
 //
 // Ending puts the display back, says one line on standard error
-// ("diredit: stopped by signal 2 (Interrupt); DIRMES.OK written, 58006 bytes")
+// ("diredit: ended by signal 2 (Interrupt); DIRMES.OK written, 58006 bytes")
 // and exits with status 128 + the signal.  The line is formatted beforehand
 // each time what it says changes, so the handler only copies bytes and calls
 // write(2).
@@ -37,9 +38,6 @@ void EndInputWait();
 
 // What the run did to the files has changed: the line is formatted again.
 void RefreshEndingLine();
-
-// The English name of an ending signal ("Interrupt"), or nullptr.
-const char* EndingSignalName(int sig);
 
 } // namespace win16::kernel
 

@@ -4,11 +4,16 @@
 //
 // Beyond what DOS does, the layer keeps a host's odd files from hurting the
 // program's data:
-// - only regular files are opened, and nothing waits for a reader or writer;
-// - OF_CREATE never follows a symbolic link, and no file is opened for writing
-//   that the program opened before under another name (a link, a second
-//   spelling of one file): what was read through one name is never emptied
-//   through the other;
+// - files are opened through the host layer: the last part of a name is never
+//   followed, only regular files are opened, and nothing waits for a reader
+//   or writer; names are found in directories held from the first time each
+//   was found, so a directory renamed or moved meanwhile, or a path longer
+//   than the host's limit, changes nothing about which file is opened;
+// - no file is opened for writing that the program opened before under
+//   another name (a link, a second spelling of one file), by identity: what
+//   was read through one name is never emptied through the other;
+// - a file to be emptied that has other names (hard links) or another owner
+//   is not written through: a new file of ours takes its name;
 // - a created file gets the permission bits of the files the program opened
 //   before it, so a copy is no easier to read than its source;
 // - a write either stores all its bytes or takes back what it added, so that
@@ -19,18 +24,17 @@
 //
 // Reads go through 64 KiB read ahead for each handle; what the program sees
 // is the same as with a host read for every call.
+#include "host/host_error.h"
+#include "host/host_file.h"
 #include "kernel/dos_name.h"
 #include "kernel/ending_signals.h"
 #include "kernel/kernel_faults.h"
 #include "kernel/run_report.h"
 #include <windows.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -49,15 +53,12 @@ constexpr WORD kAccessDenied = 5;
 constexpr WORD kInvalidAccess = 12;
 constexpr WORD kGeneralFailure = 31;
 
-// Read, write and execute for owner, group and others; never set-id bits.
-constexpr mode_t kPermissionBits = 0777;
-
-// A file the program has opened: its host identity and the name it used.
+// A file the program has opened: its identity, held for the run so that no
+// other file can take it, and the name it was opened by.
 struct KnownFile {
-    dev_t device;
-    ino_t inode;
-    mode_t permissions;
-    std::string name; // the absolute host path it was opened by
+    host::FileId id;
+    host::File pinned;
+    std::string key;
 };
 
 // Bytes read from the host ahead of the program, so that a file read one
@@ -66,6 +67,7 @@ struct KnownFile {
 constexpr std::size_t kReadAhead = 64 * 1024;
 
 struct OpenHandle {
+    host::File file;
     std::unique_ptr<char[]> ahead; // allocated at the first read
     std::size_t next = 0;          // the first byte not yet given to the program
     std::size_t end = 0;           // the end of what was read ahead
@@ -88,22 +90,22 @@ OpenHandle* Find(int handle) {
     return found == Files().handles.end() ? nullptr : &found->second;
 }
 
-WORD DosErrorOf(int host_error) {
-    switch (host_error) {
-    case ENOENT:
+// The host layer's kinds of error as DOS reports them.
+WORD DosErrorOf(host::HostError error) {
+    using host::HostError;
+    switch (error) {
+    case HostError::NotFound:
         return kFileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
+    case HostError::NotDirectory:
+    case HostError::NameTooLong:
         return kPathNotFound;
-    case EMFILE:
-    case ENFILE:
+    case HostError::TooManyOpen:
         return kTooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY:
-    case ELOOP:
+    case HostError::AccessDenied:
+    case HostError::ReadOnlyVolume:
+    case HostError::Busy:
+    case HostError::NoDevice:
+    case HostError::Exists:
         return kAccessDenied;
     default:
         return kGeneralFailure;
@@ -122,75 +124,81 @@ std::string AbsoluteName(const std::string& path) {
     return error ? path : full;
 }
 
-// Forgets the files whose names no longer lead to them (deleted, replaced),
-// so that a host that reuses an inode never makes a new file look known, and
-// takes the permission bits of the others as they are now.
-void ForgetVanishedFiles() {
-    std::vector<KnownFile>& known = Files().known;
-    std::erase_if(known, [](KnownFile& file) {
-        struct stat now {};
-        if (stat(file.name.c_str(), &now) != 0 || now.st_dev != file.device ||
-            now.st_ino != file.inode)
-            return true;
-        file.permissions = now.st_mode & kPermissionBits;
-        return false;
-    });
-}
-
 // Whether the file is one the program opened before by another name.
-bool KnownByAnotherName(const struct stat& info, const std::string& name) {
+bool KnownByAnotherName(const host::FileId& id, const std::string& key) {
     for (const KnownFile& file : Files().known)
-        if (file.device == info.st_dev && file.inode == info.st_ino && file.name != name)
+        if (file.id == id && file.key != key)
             return true;
     return false;
 }
 
-void Remember(const struct stat& info, const std::string& name) {
-    for (const KnownFile& file : Files().known)
-        if (file.device == info.st_dev && file.inode == info.st_ino && file.name == name)
+void Remember(const host::File& file, const host::FileId& id, const std::string& key) {
+    for (const KnownFile& known : Files().known)
+        if (known.id == id && known.key == key)
             return;
-    Files().known.push_back({info.st_dev, info.st_ino, info.st_mode & kPermissionBits, name});
+    Files().known.push_back({id, file.pin(), key});
 }
 
-// Permission bits for a new file: those that every file opened so far has,
-// and always the owner's reading and writing.  With none opened, the host's
-// default (0666 less the umask) is left to open().
-bool InheritedPermissions(mode_t* bits) {
-    const std::vector<KnownFile>& known = Files().known;
-    if (known.empty())
-        return false;
-    mode_t common = kPermissionBits;
-    for (const KnownFile& file : known)
-        common &= file.permissions;
-    *bits = common | S_IRUSR | S_IWUSR;
-    return true;
+// Permission bits for a new file: those that every file opened so far has
+// now, and always the owner's reading and writing.  With none opened, the
+// host's default: 0666 less the umask.
+unsigned NewFilePermissions() {
+    unsigned common = 0777;
+    bool any = false;
+    for (const KnownFile& file : Files().known) {
+        host::FileFacts facts;
+        host::HostError error;
+        if (file.pinned.facts(facts, error)) {
+            common &= facts.permissions;
+            any = true;
+        }
+    }
+    if (any)
+        return common | S_IRUSR | S_IWUSR;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~static_cast<unsigned>(mask);
 }
 
-int OpenRetrying(const char* path, int flags, mode_t mode) {
-    int fd;
-    do {
-        fd = open(path, flags, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+host::Access AccessOf(WORD access, bool create) {
+    if (create || access == OF_READWRITE)
+        return host::Access::ReadWrite;
+    return access == OF_WRITE ? host::Access::Write : host::Access::Read;
 }
 
-// Checks that the open descriptor is a regular file the program may write
-// (when it writes), then empties it for OF_CREATE and makes it blocking.
-WORD Prepare(int fd, const std::string& name, bool writes, bool empties) {
-    struct stat info {};
-    if (fstat(fd, &info) != 0)
-        return DosErrorOf(errno);
-    if (!S_ISREG(info.st_mode))
-        return kAccessDenied;
-    if (writes && KnownByAnotherName(info, name))
-        return kAccessDenied;
-    if (empties && ftruncate(fd, 0) != 0)
-        return DosErrorOf(errno);
-    const int status = fcntl(fd, F_GETFL);
-    if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
-        return DosErrorOf(errno);
-    Remember(info, name);
-    return 0;
+// Opens the file OF_CREATE names, empty: an existing one that is ours alone
+// is emptied in place (it keeps its bits); one with other names or another
+// owner gives its name to a new file, so that nothing written reaches
+// another name or another account; a missing one is created.
+host::File CreateEmpty(const win16::kernel::PlacedName& placed, bool exists,
+                       const host::FileFacts& found, WORD* refused) {
+    host::HostError error = host::HostError::None;
+    if (exists && found.ours && found.links == 1) {
+        host::File file =
+            host::File::open_existing(*placed.dir, placed.leaf, host::Access::ReadWrite, error);
+        host::FileFacts facts;
+        if (file.is_open() && file.facts(facts, error) && facts.id == found.id) {
+            if (file.cut_at(0))
+                return file;
+            error = host::last_host_error();
+        } else if (file.is_open()) {
+            error = host::HostError::Busy; // another file took the name meanwhile
+        }
+        *refused = DosErrorOf(error);
+        return host::File();
+    }
+    if (exists) {
+        error = placed.dir->remove(placed.leaf);
+        if (error != host::HostError::None) {
+            *refused = DosErrorOf(error);
+            return host::File();
+        }
+    }
+    host::File file = host::File::create_new(*placed.dir, placed.leaf, host::Access::ReadWrite,
+                                             NewFilePermissions(), error);
+    if (!file.is_open())
+        *refused = DosErrorOf(error);
+    return file;
 }
 
 } // namespace
@@ -210,74 +218,78 @@ int FAR PASCAL OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, WORD wStyle)
     const bool create = (wStyle & OF_CREATE) != 0;
     const bool writes = access != OF_READ || create;
     win16::kernel::NoteFileUse(lpFileName);
-    if (writes)
-        ForgetVanishedFiles();
 
-    const win16::kernel::HostName host = win16::kernel::ResolveDosName(lpFileName);
-    if (host.dos_error != 0)
-        return Fail(lpReOpenBuff, static_cast<WORD>(host.dos_error));
-    const std::string name = AbsoluteName(host.path);
-    if (lpReOpenBuff != nullptr)
+    const win16::kernel::PlacedName placed = win16::kernel::PlaceDosName(lpFileName);
+    if (placed.dos_error != 0)
+        return Fail(lpReOpenBuff, static_cast<WORD>(placed.dos_error));
+    if (lpReOpenBuff != nullptr) {
+        const win16::kernel::HostName host = win16::kernel::ResolveDosName(lpFileName);
+        const std::string name = AbsoluteName(host.path);
         std::strncpy(reinterpret_cast<char*>(lpReOpenBuff->szPathName), name.c_str(),
                      sizeof(lpReOpenBuff->szPathName) - 1);
+    }
 
     // A file to be created is looked at as the name itself, so that a link
-    // under that name counts as something other than a regular file.
-    struct stat info {};
-    const bool exists =
-        (create ? lstat(host.path.c_str(), &info) : stat(host.path.c_str(), &info)) == 0;
+    // under that name counts as something other than a regular file; one to
+    // be opened may be a link to its file.
+    host::FileFacts found;
+    host::HostError error = host::HostError::None;
+    const bool exists = placed.dir->facts_of(placed.leaf, found, error, !create);
     if (exists) {
         // Nothing but a regular file is opened: a FIFO or a device could make
-        // the open or the first read wait for ever.
-        if (!S_ISREG(info.st_mode))
+        // the open or the first read wait for ever, and a link could lead
+        // anywhere.
+        if (!found.regular)
             return Fail(lpReOpenBuff, kAccessDenied);
         // The owner-write bit is the file's read-only attribute; it holds for
         // every user, root included, so the bit is checked here and not left
         // to the host's permission check.
-        if (writes && (info.st_mode & S_IWUSR) == 0)
+        if (writes && (found.permissions & S_IWUSR) == 0)
             return Fail(lpReOpenBuff, kAccessDenied);
-    } else if (!create || errno != ENOENT) {
-        return Fail(lpReOpenBuff, DosErrorOf(errno));
+        // What was read through one name is never written through another.
+        if (writes && KnownByAnotherName(found.id, placed.key))
+            return Fail(lpReOpenBuff, kAccessDenied);
+    } else if (!create || error != host::HostError::NotFound) {
+        return Fail(lpReOpenBuff, DosErrorOf(error));
     }
 
-    int flags = O_CLOEXEC | O_NONBLOCK;
-    if (access == OF_WRITE)
-        flags |= O_WRONLY;
-    else if (access == OF_READWRITE || create)
-        flags |= O_RDWR;
-    else
-        flags |= O_RDONLY;
-    mode_t bits = 0666;
-    const bool inherits = !exists && InheritedPermissions(&bits);
-    if (create)
-        flags |= O_NOFOLLOW | (exists ? 0 : O_CREAT | O_EXCL);
     // From the moment a file is created or emptied it holds less than it
     // will: the write lasts until the _lclose.
     if (create)
         win16::kernel::BeginFileWrite();
-    const int fd = OpenRetrying(host.path.c_str(), flags, bits);
-    if (fd < 0) {
-        const WORD error = DosErrorOf(errno);
-        if (create)
-            win16::kernel::EndFileWrite();
-        return Fail(lpReOpenBuff, error);
+    WORD refused = 0;
+    host::File file;
+    if (create) {
+        file = CreateEmpty(placed, exists, found, &refused);
+    } else {
+        file = host::File::open_existing(*placed.dir, placed.leaf, AccessOf(access, false), error,
+                                         true);
+        if (!file.is_open())
+            refused = DosErrorOf(error);
     }
-    // open() took the umask off; the new file gets exactly the inherited bits.
-    if (inherits)
-        (void)fchmod(fd, bits);
-    const WORD refused = Prepare(fd, name, writes, create && exists);
+    host::FileFacts facts;
+    if (refused == 0 && !file.facts(facts, error))
+        refused = DosErrorOf(error);
+    // The file opened is the one looked at, or one that is not known by
+    // another name either.
+    if (refused == 0 && writes && KnownByAnotherName(facts.id, placed.key))
+        refused = kAccessDenied;
     if (refused != 0 || (wStyle & OF_EXIST)) {
-        close(fd);
+        const int number = file.number();
+        file.close();
         if (create)
             win16::kernel::EndFileWrite();
-        return refused != 0 ? Fail(lpReOpenBuff, refused) : fd;
+        return refused != 0 ? Fail(lpReOpenBuff, refused) : number;
     }
+    Remember(file, facts.id, placed.key);
+    const int number = file.number();
     OpenHandle opened;
+    opened.file = std::move(file);
     opened.writing = create;
-    Files().handles.emplace(fd, std::move(opened));
+    Files().handles.emplace(number, std::move(opened));
     if (writes)
-        win16::kernel::NoteFileOpened(lpFileName, fd, create);
-    return fd;
+        win16::kernel::NoteFileOpened(lpFileName, number, create);
+    return number;
 }
 
 int FAR PASCAL _lread(int hFile, LPSTR lpBuffer, WORD wBytes) {
@@ -291,9 +303,7 @@ int FAR PASCAL _lread(int hFile, LPSTR lpBuffer, WORD wBytes) {
                 file->ahead.reset(new char[kReadAhead]);
             // One host read a refill, as many as the host needs: a short read
             // is no end, and a failure is that of the call that asked for it.
-            const ssize_t n = read(hFile, file->ahead.get(), kReadAhead);
-            if (n < 0 && errno == EINTR)
-                continue;
+            const long n = file->file.read(file->ahead.get(), kReadAhead);
             if (n < 0)
                 return -1;
             if (n == 0)
@@ -320,30 +330,30 @@ int FAR PASCAL _lwrite(int hFile, LPCSTR lpBuffer, WORD wBytes) {
     win16::kernel::PauseBeforeLwrite();
     if (win16::kernel::LwriteMustFail())
         return -1;
+    host::File& host_file = file->file;
     // The write goes where the program has read to: the bytes read ahead
     // and not yet taken are given back to the host.
     if (file->next != file->end) {
-        if (lseek(hFile, -static_cast<off_t>(file->end - file->next), SEEK_CUR) < 0)
+        if (!host_file.move_by(-static_cast<std::int64_t>(file->end - file->next)))
             return -1;
         file->next = file->end = 0;
     }
-    const off_t start = lseek(hFile, 0, SEEK_CUR);
-    struct stat before {};
-    if (start < 0 || fstat(hFile, &before) != 0)
+    const std::int64_t start = host_file.position();
+    host::FileFacts before;
+    host::HostError error;
+    if (start < 0 || !host_file.facts(before, error))
         return -1;
     // As in DOS, writing no bytes cuts the file at the current position.
     if (wBytes == 0)
-        return ftruncate(hFile, start) != 0 ? -1 : 0;
+        return host_file.cut_at(start) ? 0 : -1;
 
     const std::size_t room = win16::kernel::LwriteRoom(wBytes);
     std::size_t done = 0;
     bool failed = false;
     while (done < room) {
-        const ssize_t n = write(hFile, lpBuffer + done, room - done);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const long n = host_file.write(lpBuffer + done, room - done);
         if (n < 0) {
-            failed = errno != ENOSPC && errno != EDQUOT;
+            failed = host::last_host_error() != host::HostError::DiskFull;
             break;
         }
         done += static_cast<std::size_t>(n);
@@ -356,11 +366,12 @@ int FAR PASCAL _lwrite(int hFile, LPCSTR lpBuffer, WORD wBytes) {
     // Take back what the write added past the old end of the file; bytes it
     // overwrote inside the file cannot be taken back, and the program never
     // writes there.  A full disk then reports 0 bytes stored, as DOS reports
-    // a short count; any other failure is an error.
-    const off_t old_end = std::max<off_t>(start, before.st_size);
-    if (start + static_cast<off_t>(done) > old_end && ftruncate(hFile, old_end) != 0)
+    // a short count; any other failure (the file-size limit among them) is
+    // an error.
+    const std::int64_t old_end = std::max<std::int64_t>(start, before.size);
+    if (start + static_cast<std::int64_t>(done) > old_end && !host_file.cut_at(old_end))
         return -1;
-    if (lseek(hFile, start, SEEK_SET) < 0)
+    if (!host_file.move_to(start))
         return -1;
     return failed ? -1 : 0;
 }
@@ -370,8 +381,9 @@ int FAR PASCAL _lclose(int hFile) {
     if (file == nullptr)
         return -1;
     const bool writing = file->writing;
+    host::File closing = std::move(file->file);
     Files().handles.erase(hFile);
-    const int result = close(hFile) == 0 ? 0 : -1;
+    const int result = closing.close() == host::HostError::None ? 0 : -1;
     // The file is whole now: a signal held meanwhile ends the program here.
     if (writing)
         win16::kernel::EndFileWrite();

@@ -1,0 +1,40 @@
+#ifndef HOST_PRINTABLE_H
+#define HOST_PRINTABLE_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// How the user's terminal reads bytes above 0x7F.
+enum class TextLocale {
+    Utf8,     // as UTF-8: C1 controls come as two-byte sequences
+    EightBit, // one byte a character: 0x80 to 0x9F are C1 controls
+};
+
+// The locale standard error is read in, from LC_ALL, LC_CTYPE and LANG as
+// the C library takes them; looked up at the first call (tidy_start_up makes
+// it) and kept, so that the signal path only reads it.
+TextLocale terminal_locale();
+
+// Every text that reaches standard error from a file or the host (a name,
+// a line another station wrote) goes through here, so that it can neither
+// drive the terminal nor break the line it stands in. C0 controls and DEL
+// are written as \xNN; in a UTF-8 locale valid UTF-8 stays as it is and C1
+// code points and bytes that are no valid UTF-8 are written as \xNN each;
+// in other locales the bytes 0x80 to 0x9F are. Everything else is left.
+//
+// Writes at most room bytes into out, never part of an escape or of a
+// character, and returns how many. Allocates nothing and takes no lock, so
+// a signal handler may call it.
+std::size_t write_printable(std::string_view text, char* out, std::size_t room,
+                            TextLocale locale) noexcept;
+
+// The same as a string.
+std::string printable(std::string_view text, TextLocale locale);
+std::string printable(std::string_view text);
+
+} // namespace host
+
+#endif
