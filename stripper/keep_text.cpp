@@ -96,42 +96,61 @@ void keep_message_text(Program& p) {
     s.work_file_holds_text = true;
 }
 
+namespace {
+
+// Said like a rewrite, on a line of its own; the host's report tells it
+// again once the screen is gone.
+void tell_earlier_work_file_kept(Program& p, const std::string& name) {
+    p.con.end_line();
+    p.con.print("...text of an earlier run kept in ");
+    p.con.print(name);
+    p.out.earlier_work_file_kept_in = name;
+    p.out.earlier_work_file_of.clear();
+    std::string message = p.files.note_of_file(name);
+    if (!message.empty()) {
+        p.con.end_line();
+        p.con.print("...it is the new text of ");
+        p.con.print(message);
+        p.con.print(": check that message");
+        p.out.earlier_work_file_of = message;
+    }
+    if (p.out.on_earlier_work_file_kept)
+        p.out.on_earlier_work_file_kept(p.out);
+}
+
+// The work file's other spellings on the host that hold text are kept too,
+// under the names still free: the run never empties or deletes them.
+void keep_other_spellings(Program& p, const std::vector<std::string>& names) {
+    for (const std::string& name : p.files.move_other_spellings(p.st.work_file, names))
+        tell_earlier_work_file_kept(p, name);
+}
+
+} // namespace
+
 void keep_earlier_work_file(Program& p) {
     ZebState& s = p.st;
     s.work_file_looked_at = true;
     s.work_file_holds_text = true; // until it is known to hold nothing of another run
-    if (!work_file_holds_bytes(p)) {
-        s.work_file_holds_text = false;
-        return;
-    }
     std::vector<std::string> names;
     add_keep_names(names, "\\zeb\\", "ZEBSTRIP");
+    if (!work_file_holds_bytes(p)) {
+        s.work_file_holds_text = false;
+        keep_other_spellings(p, names);
+        return;
+    }
     dos::Failure failure(75); // every name taken: emptying the work file is refused
-    for (const std::string& name : names) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
         try {
-            p.files.rename(s.work_file, name);
+            p.files.rename(s.work_file, names[i]);
         } catch (const dos::Failure& f) {
             if (f.number() != 58)
                 failure = f;
             continue;
         }
         s.work_file_holds_text = false;
-        // Said like a rewrite, on a line of its own; the host's report tells
-        // it again once the screen is gone.
-        p.con.end_line();
-        p.con.print("...text of an earlier run kept in ");
-        p.con.print(name);
-        p.out.earlier_work_file_kept_in = name;
-        std::string message = p.files.noted_message(name);
-        if (!message.empty()) {
-            p.con.end_line();
-            p.con.print("...it is the new text of ");
-            p.con.print(message);
-            p.con.print(": check that message");
-            p.out.earlier_work_file_of = message;
-        }
-        if (p.out.on_earlier_work_file_kept)
-            p.out.on_earlier_work_file_kept(p.out);
+        tell_earlier_work_file_kept(p, names[i]);
+        keep_other_spellings(
+            p, std::vector<std::string>(names.begin() + static_cast<long>(i) + 1, names.end()));
         return;
     }
     throw failure;

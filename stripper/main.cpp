@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
     dos::Console console = dos::Console::on_standard_output();
     dos::HostKeyboard keyboard;
     dos::HostFiles files = dos::HostFiles::on_drive(drive);
+    // The work file names the message whose new text it holds.
+    files.keep_notes_as("zebstrip.message");
     zeb::RunOutcome outcome;
     // The run's screen is on standard output when that is a terminal.
     zeb::host::tell_earlier_work_file_when_kept(outcome, isatty(1) != 0 && isatty(2) != 0);

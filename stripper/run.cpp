@@ -192,7 +192,7 @@ void clean_up(Program& p, unsigned from) {
         if (!s.work_file_looked_at && !s.work_file.empty())
             keep_earlier_work_file(p);
         if (!s.work_file_holds_text)
-            p.files.remove(s.work_file);
+            p.files.remove_written(s.work_file);
     }
     p.at(11280);
     p.con.clear();

@@ -95,7 +95,7 @@ void strip_routing_header(Program& p, const std::string& message_path) {
     dos::hold_breaks();
     // Whoever finds the work file after a run that died from here on learns
     // which message it is the new text of.
-    ch.note_message(kWorkChannel, message_path);
+    ch.note_on_file(kWorkChannel, message_path);
     p.at(11110);
     p.files.remove(message_path);
     s.message_at_risk = true;
@@ -123,7 +123,7 @@ void strip_routing_header(Program& p, const std::string& message_path) {
     s.message_at_risk = false;
 
     p.at(11210);
-    p.files.remove(s.work_file);
+    p.files.remove_written(s.work_file);
     ++p.out.messages_rewritten; // also when a break that waited ends the run now
     if (lf_only)
         p.out.lf_only_messages.push_back(message_path);

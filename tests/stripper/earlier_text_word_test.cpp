@@ -69,6 +69,7 @@ int run_stopped_at_message_1(TestDrive& d, int sig) {
         dos::Console console = dos::Console::on_standard_output();
         dos::HostKeyboard keyboard;
         dos::HostFiles host(d.root().string(), d.root().string());
+        host.keep_notes_as("zebstrip.message");
         FailingFiles files(host, [&](const Op& op) {
             if (sig != 0 && op.kind == "open_read" && op.name == "\\zeb\\mail\\mail1\\M_000001.MES")
                 std::raise(sig);

@@ -64,6 +64,10 @@ class FailingFiles : public dos::FileServices {
         step("remove", name, false);
         real_.remove(name);
     }
+    void remove_written(const std::string& name) override {
+        step("remove", name, false);
+        real_.remove_written(name);
+    }
     void rename(const std::string& from, const std::string& to) override {
         step("rename", from + ">" + to, false);
         real_.rename(from, to);
@@ -73,11 +77,11 @@ class FailingFiles : public dos::FileServices {
         real_.write_out();
     }
     // Passed on and not counted: these never fail, so they are no step to fail at.
-    void note_message(int h, const std::string& message) override {
-        real_.note_message(h, message);
-    }
-    std::string noted_message(const std::string& name) override {
-        return real_.noted_message(name);
+    void note_on_file(int h, const std::string& note) override { real_.note_on_file(h, note); }
+    std::string note_of_file(const std::string& name) override { return real_.note_of_file(name); }
+    std::vector<std::string> move_other_spellings(const std::string& name,
+                                                  const std::vector<std::string>& to) override {
+        return real_.move_other_spellings(name, to);
     }
     std::size_t length(int h) override { return real_.length(h); }
 

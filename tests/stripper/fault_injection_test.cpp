@@ -169,6 +169,7 @@ std::vector<Op> clean_run(const Fixture& fx) {
     TestDrive d;
     fx.fill(d);
     dos::HostFiles host(d.root().string(), d.root().string());
+    host.keep_notes_as("zebstrip.message");
     FailingFiles clean(host, [](const Op&) { return 0; });
     zebtest::run_in_process(d, kTail, &clean);
     EXPECT_EQ(d.get(kPath1), fx.want1);
@@ -192,6 +193,7 @@ TEST(FaultInjection, EveryFileOperationFailingInTurn) {
                 fx.fill(d);
                 auto before = d.snapshot();
                 dos::HostFiles host(d.root().string(), d.root().string());
+                host.keep_notes_as("zebstrip.message");
                 FailingFiles files(host, [&](const Op& op) { return op.index == n ? failure : 0; });
                 auto r = zebtest::run_in_process(d, kTail, &files);
                 EXPECT_EQ(r.status, 0);
@@ -267,6 +269,7 @@ TEST(FaultInjection, EveryFileOperationFailingInTurn) {
 int killed_at(TestDrive& d, const std::function<bool(const Op&)>& at) {
     pid_t pid = support::Fork([&] {
         dos::HostFiles host(d.root().string(), d.root().string());
+        host.keep_notes_as("zebstrip.message");
         FailingFiles files(host, [&](const Op& op) {
             if (at(op))
                 kill(getpid(), SIGKILL);
@@ -388,6 +391,7 @@ struct Unwritable {
     zebtest::RunResult run() {
         fx.fill(d);
         dos::HostFiles host(d.root().string(), d.root().string());
+        host.keep_notes_as("zebstrip.message");
         bool deleted = false;
         FailingFiles files(host, [&](const Op& op) {
             if (op.kind == "remove" && op.name == message)
@@ -474,6 +478,7 @@ TEST(FaultInjection, WorkFileAndKeptTextsAreTheOwnersAlone) {
         fx.fill(d);
         chmod((d.root() / kPath1).c_str(), 0600);
         dos::HostFiles host(d.root().string(), d.root().string());
+        host.keep_notes_as("zebstrip.message");
         mode_t in_window = 0;
         FailingFiles files(host, [&](const Op& op) {
             if (in_window == 0 && op.kind == "write" && op.name == message)
@@ -525,6 +530,7 @@ TEST(FaultInjection, AnEmptyWorkFileLeftWithWiderBitsIsMadeTheOwnersAlone) {
         chmod((d.root() / kPath1).c_str(), 0600);
         chmod((d.root() / kPath2).c_str(), 0644);
         dos::HostFiles host(d.root().string(), d.root().string());
+        host.keep_notes_as("zebstrip.message");
         std::vector<mode_t> in_window; // the work file's bits as each message is written back
         FailingFiles files(host, [&](const Op& op) {
             if (op.kind == "open_write" && op.name != kWork && op.name != kList)
@@ -548,6 +554,7 @@ TEST(FaultInjection, BreakDuringCopyBackWaitsThenEndsThroughCleanUp) {
     TestDrive d;
     fx.fill(d);
     dos::HostFiles host(d.root().string(), d.root().string());
+    host.keep_notes_as("zebstrip.message");
     bool raised = false;
     FailingFiles files(host, [&](const Op& op) {
         if (!raised && op.kind == "write" && op.name == "\\zeb\\mail\\mail1\\M_000001.MES") {

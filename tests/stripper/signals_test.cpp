@@ -63,6 +63,7 @@ int run_raising(TestDrive& d, int sig, When when) {
         dos::Console console = dos::Console::on_standard_output();
         dos::HostKeyboard keyboard;
         dos::HostFiles host(d.root().string(), d.root().string());
+        host.keep_notes_as("zebstrip.message");
         const std::string message = "\\zeb\\mail\\mail1\\M_000001.MES";
         const std::string message2 = "\\zeb\\mail\\mail2\\M_000002.MES";
         bool raised = false;

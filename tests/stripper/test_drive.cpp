@@ -54,6 +54,7 @@ RunResult run_in_process(TestDrive& drive, const std::string& tail, dos::FileSer
                          const std::string& keys) {
     RunResult r;
     dos::HostFiles host(drive.root().string(), drive.root().string());
+    host.keep_notes_as("zebstrip.message");
     ScriptedKeyboard keyboard(keys);
     {
         dos::Console console(dos::Console::Mode::Plain, [&](std::string_view s) { r.out += s; });

@@ -17,9 +17,9 @@ void TextChannels::bad_channel() {
     throw dos::Failure(52);
 }
 
-void TextChannels::note_message(int number, const std::string& message) {
+void TextChannels::note_on_file(int number, const std::string& note) {
     if (is_open(number))
-        files_.note_message(channels_[static_cast<std::size_t>(number)].handle, message);
+        files_.note_on_file(channels_[static_cast<std::size_t>(number)].handle, note);
 }
 
 bool TextChannels::is_open(int number) const {

@@ -3,8 +3,10 @@
 #include "dos/console.h"
 #include "dos/failure.h"
 #include "dos/statement.h"
+#include "host/name_lookup.h"
 #include "host_errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
@@ -111,9 +113,6 @@ mode_t creation_mask() {
 // kept text that is the work file renamed, hold the text of messages that
 // may be private.
 constexpr mode_t kNewFileMode = 0600;
-
-// The extended attribute that holds the message a file's text belongs to.
-constexpr const char* kMessageAttribute = "user.zebstrip.message";
 
 // A file created anew in place of one this run deleted (created with its
 // permission bits) gets back the bits that umask took, and its owner and
@@ -240,7 +239,14 @@ void HostDrive::scan(Dir& dir) {
             std::string n = e->d_name;
             if (n == "." || n == "..")
                 continue;
-            dir.names.emplace(dos_upper(n), n);
+            // Of several spellings of one name the first in byte order
+            // stands for it, unless the name is spelled as one of them.
+            auto [known, added] = dir.names.emplace(dos_upper(n), n);
+            if (!added) {
+                dir.several.insert(known->first);
+                if (host::spelling_comes_first(n, known->second))
+                    known->second = n;
+            }
         }
         closedir(d);
     }
@@ -339,6 +345,12 @@ bool HostDrive::with_existing(const Place& place, Attempt&& attempt, std::string
     const std::string& upper = place.upper;
     if (dir.scanned) {
         auto hit = dir.names.find(upper);
+        // The exact spelling comes first when the name has several.
+        if (hit != dir.names.end() && hit->second != place.spelled && dir.several.contains(upper) &&
+            attempt(place.spelled)) {
+            *found = place.spelled;
+            return true;
+        }
         if (hit != dir.names.end()) {
             std::string name = hit->second;
             if (attempt(name)) {
@@ -488,6 +500,10 @@ int HostDrive::open_read(const std::string& name) {
         throw Failure(53);
     struct stat st {};
     checked_regular(fd, &st);
+    // A file found empty holds nothing to keep: the run may delete it as
+    // its own.
+    if (st.st_size == 0)
+        note_own(st);
     int handle = start_handle(fd);
     HostHandle& slot = slot_of(handle);
     slot.identity_known = true;
@@ -504,10 +520,9 @@ std::size_t HostDrive::length(int handle) {
 // The group a file created in the directory gets: ours, or the directory's
 // own where it hands its group on (set-group-ID, or a file system mounted to
 // do so). Learnt from the first file created there.
-gid_t HostDrive::new_files_group(Dir& dir, int created_fd) {
+gid_t HostDrive::new_files_group(Dir& dir, const struct stat& created) {
     if (!dir.new_files_group_known) {
-        struct stat st {};
-        dir.new_files_group = fstat(created_fd, &st) == 0 ? st.st_gid : getegid();
+        dir.new_files_group = created.st_ino != 0 ? created.st_gid : getegid();
         dir.new_files_group_known = true;
     }
     return dir.new_files_group;
@@ -535,10 +550,16 @@ int HostDrive::open_write(const std::string& name) {
         fd = ::openat(a.dir_fd, a.name, O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, mode);
         if (fd < 0 && errno != EEXIST)
             fail_create(errno);
-        if (fd >= 0 && old != nullptr && old->removed)
-            give_back_mode_and_owner(fd, old->st, new_files_group(*place.dir, fd));
-        if (fd >= 0)
+        if (fd >= 0) {
             place.dir->made_last = place.upper;
+            // Known by identity from now on: only this file is deleted as
+            // the one the run wrote, whatever takes its name meanwhile.
+            struct stat made {};
+            if (fstat(fd, &made) == 0)
+                note_own(made);
+            if (old != nullptr && old->removed)
+                give_back_mode_and_owner(fd, old->st, new_files_group(*place.dir, made));
+        }
         if (fd < 0) {
             existing = open_existing(found);
             if (!existing)
@@ -555,10 +576,11 @@ int HostDrive::open_write(const std::string& name) {
         const bool made_by_run = place.upper == place.dir->made_last;
         try {
             check_may_replace(st);
-            if (!made_by_run && st.st_uid != geteuid()) {
+            if (!made_by_run && (st.st_uid != geteuid() || st.st_nlink > 1)) {
                 // Another account's file is not written in place, where its
-                // owner could read what we write: a new file of ours takes
-                // its name.
+                // owner could read what we write, nor a file with other names,
+                // whose text would reach them (a hard link to a file outside
+                // the drive): a new file of ours takes its name.
                 ::close(fd);
                 fd = -1;
                 At a = at(place, found);
@@ -570,11 +592,16 @@ int HostDrive::open_write(const std::string& name) {
                     throw Failure(errno == EEXIST ? 70 : failure_for_errno(errno),
                                   refusal_for_errno(errno));
                 place.dir->made_last = place.upper;
+                struct stat made {};
+                if (fstat(fd, &made) == 0)
+                    note_own(made);
             } else if (ftruncate(fd, 0) != 0) {
                 fail_errno(errno);
             } else {
-                // Emptied, it holds no message's text any more.
-                fremovexattr(fd, kMessageAttribute);
+                note_own(st);
+                // Emptied, it holds nothing its note could speak of.
+                if (!note_attribute_.empty())
+                    fremovexattr(fd, note_attribute_.c_str());
                 // Ours but not made by this run: made its owner's alone, as a
                 // new file is, where the volume keeps bits for each file (a FAT
                 // one refuses, and its files all have the bits of its mount).
@@ -687,6 +714,14 @@ void HostDrive::close(int handle) {
 // A symbolic link is removed itself, whatever it points to; of other files
 // only regular ones are deleted.
 void HostDrive::remove(const std::string& name) {
+    remove_entry(name, false);
+}
+
+void HostDrive::remove_written(const std::string& name) {
+    remove_entry(name, true);
+}
+
+void HostDrive::remove_entry(const std::string& name, bool own_only) {
     before_operation();
     const Place* resolved = nullptr;
     try {
@@ -705,10 +740,16 @@ void HostDrive::remove(const std::string& name) {
         check_regular(existing);
         check_may_replace(existing);
     }
+    // Only the file this run wrote or found empty: another that took the
+    // name meanwhile, or another spelling of it, may hold text to keep.
+    if (own_only && (link || !is_own(existing)))
+        throw Failure(75);
     note_written(*place.dir);
     At a = at(place, found);
     if (unlinkat(a.dir_fd, a.name, 0) != 0)
         fail_errno(errno);
+    if (!link)
+        forget_own(existing);
     forget(*place.dir, found, link ? nullptr : &existing);
 }
 
@@ -751,29 +792,120 @@ void HostDrive::write_out() {
     written_.write_out();
 }
 
-void HostDrive::note_message(int handle, const std::string& message) {
+void HostDrive::note_on_file(int handle, const std::string& note) {
+    if (note_attribute_.empty())
+        return;
     for (HostHandle& s : slots_)
         if (s.in_use() && s.handle() == handle) {
             // A file system without user attributes keeps no note.
-            fsetxattr(s.fd(), kMessageAttribute, message.data(), message.size(), 0);
+            fsetxattr(s.fd(), note_attribute_.c_str(), note.data(), note.size(), 0);
             return;
         }
 }
 
-std::string HostDrive::noted_message(const std::string& name) {
+std::string HostDrive::note_of_file(const std::string& name) {
+    if (note_attribute_.empty())
+        return {};
     try {
         const Place& place = resolve(name, NameUse::Open);
         std::string found;
         struct stat st {};
         if (!lstat_existing(place, &st, &found) || !S_ISREG(st.st_mode))
             return {};
-        char text[256];
-        ssize_t n =
-            lgetxattr(path_of(place.dir->path, found, path_), kMessageAttribute, text, sizeof text);
-        return n > 0 ? std::string(text, static_cast<std::size_t>(n)) : std::string();
+        return note_of_entry(place, found);
     } catch (const Failure&) {
         return {};
     }
+}
+
+std::string HostDrive::note_of_entry(const Place& place, const std::string& host_name) {
+    char text[256];
+    ssize_t n = lgetxattr(path_of(place.dir->path, host_name, path_), note_attribute_.c_str(), text,
+                          sizeof text);
+    return n > 0 ? std::string(text, static_cast<std::size_t>(n)) : std::string();
+}
+
+void HostDrive::keep_notes_as(const std::string& name) {
+    note_attribute_ = name.empty() ? name : "user." + name;
+}
+
+// Every other spelling of the name that holds bytes goes to the first free
+// name of `to`, as rename() moves a file: so that a program that looks at
+// what the name holds also sees what the host keeps under other spellings.
+std::vector<std::string> HostDrive::move_other_spellings(const std::string& name,
+                                                         const std::vector<std::string>& to) {
+    std::vector<std::string> given;
+    before_operation();
+    const Place place = resolve(name, NameUse::Open);
+    std::string chosen;
+    struct stat st {};
+    lstat_existing(place, &st, &chosen);
+    std::vector<std::string> others;
+    if (DIR* d = opendir(place.dir->path.c_str())) {
+        while (dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n != chosen && dos_upper(n) == place.upper)
+                others.push_back(n);
+        }
+        closedir(d);
+    }
+    std::sort(others.begin(), others.end());
+    std::size_t next = 0;
+    for (const std::string& other : others) {
+        At a = at(place, other);
+        struct stat o {};
+        if (fstatat(a.dir_fd, a.name, &o, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(o.st_mode) ||
+            o.st_size == 0)
+            continue;
+        for (; next < to.size(); ++next) {
+            try {
+                const Place target = resolve(to[next], NameUse::Open);
+                std::string taken;
+                struct stat t {};
+                if (lstat_existing(target, &t, &taken))
+                    continue;
+                std::string target_name = new_spelling(target);
+                std::string target_buffer;
+                At old_name = at(place, other);
+                At new_name = at(target, target_name, target_buffer);
+                note_written(*place.dir);
+                note_written(*target.dir);
+                if (linkat(old_name.dir_fd, old_name.name, new_name.dir_fd, new_name.name, 0) != 0)
+                    continue;
+                if (unlinkat(old_name.dir_fd, old_name.name, 0) != 0) {
+                    unlinkat(new_name.dir_fd, new_name.name, 0);
+                    continue;
+                }
+                forget(*place.dir, other, nullptr);
+                learn(*target.dir, target_name);
+                given.push_back(to[next++]);
+                break;
+            } catch (const Failure&) {
+                // A name that cannot be had: the next one.
+            }
+        }
+    }
+    return given;
+}
+
+// The newest notes stay: the file the run wrote last is among them.
+void HostDrive::note_own(const struct stat& st) {
+    own_[next_own_++ % own_.size()] = Own{true, st.st_dev, st.st_ino};
+}
+
+// A file deleted gives its identity back to the host, which may hand it to
+// another file.
+void HostDrive::forget_own(const struct stat& st) {
+    for (Own& o : own_)
+        if (o.known && o.dev == st.st_dev && o.ino == st.st_ino)
+            o.known = false;
+}
+
+bool HostDrive::is_own(const struct stat& st) const {
+    for (const Own& o : own_)
+        if (o.known && o.dev == st.st_dev && o.ino == st.st_ino)
+            return true;
+    return false;
 }
 
 std::string HostDrive::host_path(const std::string& name, NameUse use) {

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace dos {
@@ -36,13 +37,17 @@ class HostDrive {
     void write(int handle, const char* buffer, std::size_t size);
     void close(int handle);
     void remove(const std::string& name);
+    void remove_written(const std::string& name);
     void rename(const std::string& from, const std::string& to);
+    std::vector<std::string> move_other_spellings(const std::string& name,
+                                                  const std::vector<std::string>& to);
     // One syncfs on each file system this run wrote to since the last write-out.
     void write_out();
     std::size_t length(int handle);
-    // Kept as the extended attribute user.zebstrip.message of the file.
-    void note_message(int handle, const std::string& message);
-    std::string noted_message(const std::string& name);
+    // Kept as the extended attribute user.<name> of the file (keep_notes_as).
+    void note_on_file(int handle, const std::string& note);
+    std::string note_of_file(const std::string& name);
+    void keep_notes_as(const std::string& name);
 
     // The host path a DOS name resolves to (for tests and messages).
     std::string host_path(const std::string& name, NameUse use = NameUse::Open);
@@ -64,6 +69,8 @@ class HostDrive {
         // Its names, once scanned: upper-cased name -> host name.
         bool scanned = false;
         std::unordered_map<std::string, std::string> names;
+        // Upper-cased names that the scan found under several spellings.
+        std::unordered_set<std::string> several;
         // Files this run deleted here: upper-cased name -> what they were.
         std::unordered_map<std::string, Gone> deleted;
         unsigned noted_in = 0; // write-out period its file system was last noted in
@@ -102,7 +109,7 @@ class HostDrive {
     const Gone* gone(const Place& place) const;
     std::string new_spelling(const Place& place) const;
     void note_written(Dir& dir);
-    gid_t new_files_group(Dir& dir, int created_fd);
+    gid_t new_files_group(Dir& dir, const struct stat& created);
     std::size_t dos_cwd_length() const;
     const char* path_of(const std::string& dir, const std::string& name, std::string& buffer);
     // A name in a place, for the *at system calls: relative to the place's
@@ -115,6 +122,18 @@ class HostDrive {
     At at(const Place& place, const std::string& host_name, std::string& buffer);
     At at(const Place& place, const std::string& host_name) { return at(place, host_name, path_); }
     bool open_entry(const Place& place, const std::string& host_name, int flags, int* fd);
+
+    void remove_entry(const std::string& name, bool own_only);
+    std::string note_of_entry(const Place& place, const std::string& host_name);
+    // Files this run wrote, or found empty, by identity: the last few.
+    struct Own {
+        bool known = false;
+        dev_t dev = 0;
+        ino_t ino = 0;
+    };
+    void note_own(const struct stat& st);
+    void forget_own(const struct stat& st);
+    bool is_own(const struct stat& st) const;
 
     HostHandle& slot_of(int handle);
     int start_handle(int fd);
@@ -147,6 +166,9 @@ class HostDrive {
     std::unordered_map<std::string, Dir*, SpellingHash, std::equal_to<>> dirs_by_spelling_;
     WrittenFileSystems written_;
     std::string path_;
+    std::string note_attribute_; // empty: no notes are kept
+    std::array<Own, 4> own_{};
+    std::size_t next_own_ = 0;
 };
 
 } // namespace dos

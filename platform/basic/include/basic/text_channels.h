@@ -64,8 +64,9 @@ class TextChannels {
     // failed channel closed and the later ones open.
     void close_all();
     bool is_open(int channel) const;
-    // Notes with the channel's file the message whose text it holds; never fails.
-    void note_message(int channel, const std::string& message);
+    // Keeps a note with the channel's file (FileServices::note_on_file);
+    // never fails.
+    void note_on_file(int channel, const std::string& note);
     // Of an input channel, as BASIC's SEEK and LOF tell them: the bytes of
     // the file taken into lines so far, and the file's length when it was
     // opened (dos::FileServices::kLengthUnknown where the files cannot say).
@@ -88,12 +89,12 @@ class TextChannels {
         // Offsets in bytes: an output channel's buffer is [0, len); an input
         // channel's last buffer read is [base, len), pos the next byte.
         std::size_t base = 0;
-        bool unended = false;    // the data ended inside the last line read
+        bool unended = false; // the data ended inside the last line read
         std::size_t pos = 0;
         std::size_t len = 0;
         std::array<std::uint64_t, kMarkWords> crs{}; // the CRs of [base, len)
         std::vector<char> bytes;                     // kept from one file to the next
-        std::string across; // a line that does not fit the window, or holds NULs
+        std::string across;        // a line that does not fit the window, or holds NULs
         std::size_t buffer_at = 0; // where in the file the last buffer read begins
     };
 

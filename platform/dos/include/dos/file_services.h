@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace dos {
 
@@ -35,13 +36,25 @@ class FileServices {
     // opened; kLengthUnknown where the services do not keep it.
     virtual std::size_t length(int /*handle*/) { return kLengthUnknown; }
 
-    // Records with an open file the name of the message whose text it holds,
-    // beside the file's contents (on the host, a note that the file keeps
-    // under any name it is given). Never fails: where the host cannot keep
-    // it, nothing is kept.
-    virtual void note_message(int /*handle*/, const std::string& /*message*/) {}
-    // The message name noted with the named file; empty when there is none.
-    virtual std::string noted_message(const std::string& /*name*/) { return {}; }
+    // Keeps a short note with an open file, beside its contents, that stays
+    // with the file under any name it is given later. Never fails: where
+    // the host cannot keep it, nothing is kept.
+    virtual void note_on_file(int /*handle*/, const std::string& /*note*/) {}
+    // The note kept with the named file; empty when there is none.
+    virtual std::string note_of_file(const std::string& /*name*/) { return {}; }
+
+    // Deletes the named file only when it is one this run wrote, or found
+    // empty when it opened it; another file under the name (one that took
+    // it meanwhile, another spelling of it on the host) is left, with 75.
+    virtual void remove_written(const std::string& name) { remove(name); }
+    // Where one name leads to several host files (spellings that differ by
+    // case), moves each other one that holds bytes to the first free name
+    // of `to`, in order, as rename() moves a file; returns the names given.
+    // On DOS a name leads to one file: nothing to move.
+    virtual std::vector<std::string> move_other_spellings(const std::string& /*name*/,
+                                                          const std::vector<std::string>& /*to*/) {
+        return {};
+    }
 };
 
 } // namespace dos

@@ -47,14 +47,19 @@ class HostFiles : public FileServices {
     void write(int handle, const char* buffer, std::size_t size) override;
     void close(int handle) override;
     void remove(const std::string& name) override;
+    void remove_written(const std::string& name) override;
     void rename(const std::string& from, const std::string& to) override;
+    std::vector<std::string> move_other_spellings(const std::string& name,
+                                                  const std::vector<std::string>& to) override;
     // One syncfs on each file system this run wrote to since the last write-out.
     void write_out() override;
     // From the status the open took of the file.
     std::size_t length(int handle) override;
-    // Kept as the extended attribute user.zebstrip.message of the file.
-    void note_message(int handle, const std::string& message) override;
-    std::string noted_message(const std::string& name) override;
+    // Kept as the extended attribute user.<name> of the file, under the name
+    // keep_notes_as() gave; without one no note is kept.
+    void note_on_file(int handle, const std::string& note) override;
+    std::string note_of_file(const std::string& name) override;
+    void keep_notes_as(const std::string& name);
 
     // The host path a DOS name resolves to (for tests and messages).
     std::string host_path(const std::string& name, NameUse use = NameUse::Open);
