@@ -3,6 +3,7 @@
 #include "stripper/host/failure_meanings.h"
 
 #include "dos/breaks.h"
+#include "host/printable.h"
 
 #include <cstdio>
 
@@ -151,6 +152,9 @@ std::vector<std::string> report_lines(const RunOutcome& outcome, bool summary) {
     if (summary && outcome.processing && !outcome.failed_at(10340) &&
         !outcome.scan_cut_short.happened)
         lines.push_back(summary_line(outcome));
+    // Names come from the list file, other stations and the host.
+    for (std::string& line : lines)
+        line = ::host::printable(line);
     return lines;
 }
 
@@ -167,7 +171,7 @@ void tell_earlier_work_file_when_kept(RunOutcome& outcome, bool stderr_shares_th
         add_earlier_work_file_lines(lines, o);
         std::string text;
         for (const std::string& line : lines)
-            text += line + "\n";
+            text += ::host::printable(line) + "\n";
         if (!stderr_shares_the_screen) {
             std::fputs(text.c_str(), stderr);
             std::fflush(stderr);

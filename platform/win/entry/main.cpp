@@ -13,6 +13,7 @@
 #include "entry/display_choice.h"
 #include "entry/host_options.h"
 #include "headless/headless_backend.h"
+#include "host/printable.h"
 #include "host/start_up.h"
 #include "kernel/dos_name.h"
 #include "kernel/ending_signals.h"
@@ -67,14 +68,16 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     kernel::HoldWorkingDirectory();
-    const char* name = ProgramName(argc > 0 ? argv[0] : "diredit");
+    // The name and every host text on standard error are shown printable.
+    const std::string shown_name = host::printable(ProgramName(argc > 0 ? argv[0] : "diredit"));
+    const char* name = shown_name.c_str();
     DisplayChoice choice =
         ChooseDisplay(std::getenv("DIREDIT_DISPLAY"), std::getenv("DIREDIT_SIZE"));
     // Ending signals, on either display, wait for a file being written and
     // then say what the run did, as every other way out does.
     kernel::InstallEndingSignals(name);
     if (choice.kind == DisplayChoice::Kind::Unknown) {
-        std::cerr << name << ": " << choice.problem << "\n";
+        std::cerr << name << ": " << host::printable(choice.problem) << "\n";
         return 2;
     }
     if (choice.kind == DisplayChoice::Kind::Headless) {

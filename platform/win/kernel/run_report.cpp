@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/printable.h"
 #include "kernel/dos_name.h"
 #include "kernel/ending_signals.h"
 
@@ -67,7 +68,7 @@ void NoteUse(const char* dos_name) {
     Report& report = State();
     std::lock_guard<std::mutex> guard(report.lock);
     report.last_name = dos_name;
-    report.last_directory = error ? std::string() : full.parent_path().string();
+    report.last_directory = error ? std::string() : host::printable(full.parent_path().string());
 }
 
 void NoteOpened(const char* dos_name, int handle, bool emptied) {
