@@ -3,15 +3,18 @@
 // standard handles closed, messages of other owners.
 
 #include "support/files.h"
+#include "support/process.h"
 #include "support/temp_dir.h"
 #include "test_drive.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -203,6 +206,211 @@ TEST(HostileHost, RewrittenMessageKeepsModeAndOwner) {
     EXPECT_EQ(st.st_mode & 07777, 0600U);
     EXPECT_EQ(st.st_uid, root ? 4321U : geteuid());
     EXPECT_EQ(st.st_gid, root ? 8765U : getegid());
+}
+
+// Each of standard input, output and error closed at the start, for each way
+// out of a run: no file of the run takes the descriptor's place, so console
+// output or the report never lands in a message, the list file or the work
+// file.
+TEST(HostileHost, EachStandardHandleClosedForEveryWayOut) {
+    struct Way {
+        const char* name;
+        std::vector<std::string> args;
+        bool second_message; // the list names a second message that is missing
+        bool rewritten;
+        bool list_stays;
+    };
+    const Way ways[] = {
+        {"a whole run", {"/C:N0CALL", "/F:LIST.TXT"}, false, true, false},
+        {"a failure ends the scan", {"/C:N0CALL", "/F:LIST.TXT"}, true, true, false},
+        {"a missing list file", {"/C:N0CALL", "/F:NOLIST.TXT"}, false, false, true},
+        {"the title and a key", {"/V"}, false, false, true},
+    };
+    for (int closed : {0, 1, 2}) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(way.name) + ", descriptor " + std::to_string(closed) +
+                         " closed");
+            Stranger stranger;
+            TestDrive d;
+            d.put(kMessage, kMsg);
+            d.put("LIST.TXT", kList + (way.second_message ? crlf({"R:x @:N0CALL #:9"}) : ""));
+            support::Command command = zebtest::zebstrip_command(d, way.args);
+            command.input = "k";
+            (closed == 0   ? command.in
+             : closed == 1 ? command.out
+                           : command.err) = support::Handle::Closed;
+            support::Finished f = support::Run(command);
+            EXPECT_TRUE(f.exited && f.status == 0) << f.raw;
+            EXPECT_EQ(d.get(kMessage), way.rewritten ? kMsgStripped : kMsg);
+            EXPECT_FALSE(d.exists("zeb/zebstrip.$$$"));
+            EXPECT_EQ(d.exists("LIST.TXT"), way.list_stays);
+            for (const auto& [path, bytes] : d.snapshot())
+                EXPECT_EQ(bytes.find("ZEBS Header"), std::string::npos)
+                    << "console output in " << path;
+            EXPECT_TRUE(stranger.untouched());
+        }
+    }
+}
+
+// A second name of a file outside the drive (a hard link) behind each name
+// the run writes, empties or deletes: the file outside keeps its text and its
+// bits. A work file with other names is replaced by a new file of ours, a
+// message is made anew as always, a list file is deleted as a name.
+TEST(HostileHost, NoFileBehindAHardLinkIsEverWritten) {
+    for (const std::string& linked :
+         {std::string("zeb/zebstrip.$$$"), kMessage, std::string("LIST.TXT")}) {
+        SCOPED_TRACE(linked);
+        Stranger stranger;
+        TestDrive d;
+        d.put(kMessage, kMsg);
+        d.put("LIST.TXT", kList);
+        const fs::path outside = stranger.dir / "out.log";
+        const std::string outside_text = linked == "LIST.TXT" ? kList
+                                         : linked == kMessage ? kMsg
+                                                              : std::string();
+        support::WriteFile(outside, outside_text);
+        chmod(outside.c_str(), 0644);
+        fs::remove(d.root() / linked);
+        fs::create_hard_link(outside, d.root() / linked);
+        auto r = run_binary(d, {"/C:N0CALL", "/F:LIST.TXT"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(failure_of(r.out), "") << r.out << r.err;
+        EXPECT_EQ(d.get(kMessage), kMsgStripped);
+        EXPECT_EQ(support::ReadFileOrEmpty(outside), outside_text);
+        struct stat st {};
+        ASSERT_EQ(stat(outside.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644U);
+        EXPECT_EQ(st.st_nlink, 1U) << "the drive's name was not given up";
+        EXPECT_TRUE(stranger.untouched());
+    }
+}
+
+// Names that the host spells more than one way: the spelling as given is
+// the file, else the first in byte order; a work file's other spellings
+// that hold text are kept and named like any text of a dead run, never
+// emptied or deleted.
+TEST(HostileHost, SeveralHostSpellingsOfOneName) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::vector<std::pair<std::string, std::string>> after; // "" : gone
+        std::vector<std::string> said;                          // on standard error
+    };
+    const std::string dead = "text of a dead run\r\n";
+    const Case cases[] = {
+        {"an empty work file beside another spelling holding text",
+         {{"zeb/zebstrip.$$$", ""}, {"zeb/ZEBSTRIP.$$$", dead}},
+         {{"zeb/zebstrip.$$$", ""}, {"zeb/ZEBSTRIP.$$$", ""}, {"zeb/ZEBSTRIP.SAV", dead}},
+         {"held text; it is kept in \\zeb\\ZEBSTRIP.SAV"}},
+        {"two spellings of the work file, both holding text",
+         {{"zeb/zebstrip.$$$", dead + "1"}, {"zeb/ZEBSTRIP.$$$", dead + "2"}},
+         {{"zeb/zebstrip.$$$", ""},
+          {"zeb/ZEBSTRIP.$$$", ""},
+          {"zeb/ZEBSTRIP.SAV", dead + "1"},
+          {"zeb/ZEBSTRIP.S01", dead + "2"}},
+         {"kept in \\zeb\\ZEBSTRIP.SAV", "kept in \\zeb\\ZEBSTRIP.S01"}},
+        {"two spellings of the work file, neither the one given",
+         {{"zeb/Zebstrip.$$$", dead + "1"}, {"zeb/ZEBSTRIP.$$$", dead + "2"}},
+         {{"zeb/Zebstrip.$$$", ""},
+          {"zeb/ZEBSTRIP.$$$", ""},
+          {"zeb/ZEBSTRIP.SAV", dead + "2"},
+          {"zeb/ZEBSTRIP.S01", dead + "1"}},
+         {"kept in \\zeb\\ZEBSTRIP.SAV", "kept in \\zeb\\ZEBSTRIP.S01"}},
+        {"two spellings of the message",
+         {{"zeb/mail/mail1/m_000001.mes", kMsg}},
+         {{"zeb/mail/mail1/m_000001.mes", kMsg}},
+         {}},
+        {"two spellings of the list file",
+         {{"list.txt", kList}},
+         {{"list.txt", kList}, {"LIST.TXT", ""}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDrive d;
+        d.put(kMessage, kMsg);
+        d.put("LIST.TXT", kList);
+        for (const auto& [name, bytes] : c.files)
+            d.put(name, bytes);
+        auto r = run_binary(d, {"/C:N0CALL", "/F:LIST.TXT"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(failure_of(r.out), "") << r.out << r.err;
+        EXPECT_EQ(d.get(kMessage), kMsgStripped);
+        for (const auto& [name, bytes] : c.after) {
+            EXPECT_EQ(d.exists(name), !bytes.empty()) << name;
+            if (!bytes.empty()) {
+                EXPECT_EQ(d.get(name), bytes) << name;
+            }
+        }
+        for (const std::string& words : c.said)
+            EXPECT_NE(r.err.find(words), std::string::npos) << r.err;
+    }
+}
+
+// Every control byte in each text that standard error takes from a file or
+// the host (a message path from a routing line, a list-file name from the
+// command line, the message a dead run's work file names): shown escaped,
+// and each report line stays one line.
+TEST(HostileHost, ControlBytesReachStandardErrorEscaped) {
+    std::vector<int> controls = {0x7F};
+    for (int c = 1; c < 0x20; ++c)
+        controls.push_back(c);
+    for (int c : controls) {
+        SCOPED_TRACE(c);
+        const std::string byte(1, static_cast<char>(c));
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+        struct Where {
+            const char* name;
+            std::vector<std::string> args;
+            std::string list;
+            std::string note; // on a work file left by a dead run
+            std::string shown;
+        };
+        std::vector<Where> wheres = {
+            {"the message a dead run's work file names",
+             {"/C:N0CALL", "/F:LIST.TXT"},
+             kList,
+             "\\zeb\\mail\\mail1\\M_" + byte + ".MES",
+             "the new text of \\zeb\\mail\\mail1\\M_" + std::string(escaped) + ".MES"},
+        };
+        // The command tail ends at a CR.
+        if (c != 0x0D)
+            wheres.push_back({"the list-file name",
+                              {"/C:N0CALL", "/F:LI" + byte + "ST.TXT"},
+                              kList,
+                              "",
+                              "list file LI" + std::string(escaped) + "ST.TXT"});
+        // A routing line ends at a CR, leaves NUL out and ends at a Ctrl-Z.
+        if (c != 0x0D && c != 0x1A)
+            wheres.push_back({"a message path from a routing line",
+                              {"/C:N0CALL", "/F:LIST.TXT"},
+                              "R:x @:N0CALL #:1" + byte + "]2;owned\r\n",
+                              "",
+                              "M_1" + std::string(escaped) + "]2;owned.MES"});
+        for (const Where& w : wheres) {
+            SCOPED_TRACE(w.name);
+            TestDrive d;
+            d.put(kMessage, kMsg);
+            d.put("LIST.TXT", w.list);
+            if (!w.note.empty()) {
+                d.put("zeb/zebstrip.$$$", "text of a dead run\r\n");
+                const fs::path work = d.root() / "zeb/zebstrip.$$$";
+                if (setxattr(work.c_str(), "user.zebstrip.message", w.note.data(), w.note.size(),
+                             0) != 0) {
+                    std::printf("skipped: the drive keeps no extended attributes\n");
+                    continue;
+                }
+            }
+            auto r = run_binary(d, w.args);
+            EXPECT_EQ(r.status, 0);
+            EXPECT_NE(r.err.find(w.shown), std::string::npos) << r.err;
+            for (char ch : r.err)
+                EXPECT_TRUE(ch == '\n' || (static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F))
+                    << "raw byte " << static_cast<int>(static_cast<unsigned char>(ch)) << " in "
+                    << r.err;
+        }
+    }
 }
 
 } // namespace

@@ -829,22 +829,20 @@ void HostDrive::keep_notes_as(const std::string& name) {
     note_attribute_ = name.empty() ? name : "user." + name;
 }
 
-// Every other spelling of the name that holds bytes goes to the first free
-// name of `to`, as rename() moves a file: so that a program that looks at
-// what the name holds also sees what the host keeps under other spellings.
+// Every spelling of the name that holds bytes goes to the first free name
+// of `to`, as rename() moves a file: so that a program that looks at what
+// the name holds also sees what the host keeps under other spellings. The
+// one the name opens holds nothing by then (the program dealt with it).
 std::vector<std::string> HostDrive::move_other_spellings(const std::string& name,
                                                          const std::vector<std::string>& to) {
     std::vector<std::string> given;
     before_operation();
     const Place place = resolve(name, NameUse::Open);
-    std::string chosen;
-    struct stat st {};
-    lstat_existing(place, &st, &chosen);
     std::vector<std::string> others;
     if (DIR* d = opendir(place.dir->path.c_str())) {
         while (dirent* e = readdir(d)) {
             std::string n = e->d_name;
-            if (n != chosen && dos_upper(n) == place.upper)
+            if (dos_upper(n) == place.upper)
                 others.push_back(n);
         }
         closedir(d);
@@ -876,7 +874,12 @@ std::vector<std::string> HostDrive::move_other_spellings(const std::string& name
                     unlinkat(new_name.dir_fd, new_name.name, 0);
                     continue;
                 }
-                forget(*place.dir, other, nullptr);
+                // The name's other spellings stay what they were: the
+                // directory is looked at anew the next time.
+                Dir& dir = *place.dir;
+                dir.scanned = false;
+                dir.names.clear();
+                dir.several.clear();
                 learn(*target.dir, target_name);
                 given.push_back(to[next++]);
                 break;

@@ -48,9 +48,10 @@ class FileServices {
     // it meanwhile, another spelling of it on the host) is left, with 75.
     virtual void remove_written(const std::string& name) { remove(name); }
     // Where one name leads to several host files (spellings that differ by
-    // case), moves each other one that holds bytes to the first free name
-    // of `to`, in order, as rename() moves a file; returns the names given.
-    // On DOS a name leads to one file: nothing to move.
+    // case), moves each of them that holds bytes to the first free name of
+    // `to`, in order, as rename() moves a file; returns the names given. A
+    // program calls it once it has dealt with the file the name opens. On
+    // DOS a name leads to that one file: nothing more to move.
     virtual std::vector<std::string> move_other_spellings(const std::string& /*name*/,
                                                           const std::vector<std::string>& /*to*/) {
         return {};
