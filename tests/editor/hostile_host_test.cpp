@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -156,18 +156,42 @@ class Session {
 // warning, screen or last word lands in it or in DIRMES.OK.
 TEST(DireditHostileHost, ClosedStandardHandlesForEveryWayOut) {
     const std::string sample = Sample();
+    std::string too_many; // 5100 records: refused, and held open meanwhile
+    for (int i = 0; i < 17; ++i)
+        too_many += sample;
     struct Way {
         const char* name;
+        bool too_many;
         std::vector<std::string> events;
         Environment env;
         int exit_code;
         std::size_t ok_records; // of the whole save; 0: no DIRMES.OK
     };
+    std::vector<std::string> box_up = kSave;
+    for (const char* e : {"screen", "junk", "Enter", "screen", "junk"})
+        box_up.push_back(e);
+    box_up.insert(box_up.end(), 300, "Enter");
     const Way ways[] = {
-        {"OK", {"Enter", "screen", "Alt+S", "o"}, {}, 0, 300},
-        {"NO GRABAR", {"Enter", "screen", "Alt+S", "g"}, {}, 0, 0},
-        {"a line the headless display cannot read, then the end", {"junk", "screen"}, {}, 3, 0},
-        {"the save's error box", SaveThenEnters(300), {{"WIN16_FAIL_LWRITE_AFTER", "5"}}, 1, 5},
+        {"OK", false, {"Enter", "screen", "Alt+S", "o"}, {}, 0, 300},
+        {"NO GRABAR", false, {"Enter", "screen", "Alt+S", "g"}, {}, 0, 0},
+        {"a line the headless display cannot read, then the end",
+         false,
+         {"junk", "screen"},
+         {},
+         3,
+         0},
+        {"a screen and a bad line while the save's error box is up",
+         false,
+         box_up,
+         {{"WIN16_FAIL_LWRITE_AFTER", "5"}},
+         1,
+         5},
+        {"too many records: a bad line and a screen at the box, then the end",
+         true,
+         {"junk", "screen", "Enter"},
+         {},
+         3,
+         0},
     };
     for (int closed : {0, 1, 2}) {
         for (const Way& way : ways) {
@@ -175,7 +199,10 @@ TEST(DireditHostileHost, ClosedStandardHandlesForEveryWayOut) {
                          " closed");
             TempDir dir;
             const fs::path sys = dir.work() / "DIRMES.SYS";
-            fs::copy_file(EXAMPLE_DIRMES, sys);
+            if (way.too_many)
+                WriteFile(sys, too_many);
+            else
+                fs::copy_file(EXAMPLE_DIRMES, sys);
             Untouched untouched({sys});
             support::Command command = DireditCommand(dir, way.env);
             for (const std::string& e : way.events)
