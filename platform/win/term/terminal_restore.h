@@ -6,7 +6,7 @@
 namespace win16::term {
 
 // Marks curses as running on the terminal behind `out_fd` and installs the
-// handlers.  The ending signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT) go through
+// handlers.  The ending signals (SIGINT, SIGTERM, SIGUSR1 and the rest) go through
 // the kernel's ending_signals: they restore the terminal and end the program
 // with status 128 + signal, once any file being written is closed; SIGSEGV, SIGBUS, SIGFPE, SIGILL
 // and SIGABRT restore it and then end the program by the same signal.
