@@ -401,6 +401,7 @@ void HostDrive::forget(Dir& dir, const std::string& host_name, const struct stat
     Gone& gone = known->second;
     gone.host_name = host_name;
     gone.removed = removed != nullptr;
+    gone.own = false;
     if (removed != nullptr)
         gone.st = *removed;
 }
@@ -520,9 +521,10 @@ std::size_t HostDrive::length(int handle) {
 // The group a file created in the directory gets: ours, or the directory's
 // own where it hands its group on (set-group-ID, or a file system mounted to
 // do so). Learnt from the first file created there.
-gid_t HostDrive::new_files_group(Dir& dir, const struct stat& created) {
+gid_t HostDrive::new_files_group(Dir& dir, int created_fd) {
     if (!dir.new_files_group_known) {
-        dir.new_files_group = created.st_ino != 0 ? created.st_gid : getegid();
+        struct stat st {};
+        dir.new_files_group = fstat(created_fd, &st) == 0 ? st.st_gid : getegid();
         dir.new_files_group_known = true;
     }
     return dir.new_files_group;
@@ -553,12 +555,16 @@ int HostDrive::open_write(const std::string& name) {
         if (fd >= 0) {
             place.dir->made_last = place.upper;
             // Known by identity from now on: only this file is deleted as
-            // the one the run wrote, whatever takes its name meanwhile.
-            struct stat made {};
-            if (fstat(fd, &made) == 0)
-                note_own(made);
+            // the one the run wrote, whatever takes its name meanwhile. A
+            // file made anew in place of one the run deleted as not its own
+            // (a message rewritten) is never deleted so: it needs no look.
+            if (old == nullptr || !old->removed || old->own) {
+                struct stat made {};
+                if (fstat(fd, &made) == 0)
+                    note_own(made);
+            }
             if (old != nullptr && old->removed)
-                give_back_mode_and_owner(fd, old->st, new_files_group(*place.dir, made));
+                give_back_mode_and_owner(fd, old->st, new_files_group(*place.dir, fd));
         }
         if (fd < 0) {
             existing = open_existing(found);
@@ -748,9 +754,12 @@ void HostDrive::remove_entry(const std::string& name, bool own_only) {
     At a = at(place, found);
     if (unlinkat(a.dir_fd, a.name, 0) != 0)
         fail_errno(errno);
-    if (!link)
+    const bool own = !link && is_own(existing);
+    if (own)
         forget_own(existing);
     forget(*place.dir, found, link ? nullptr : &existing);
+    if (own)
+        place.dir->deleted[place.upper].own = true;
 }
 
 void HostDrive::rename(const std::string& from, const std::string& to) {

@@ -58,6 +58,7 @@ class HostDrive {
     struct Gone {
         std::string host_name;
         bool removed = false; // deleted, and st is its status then
+        bool own = false;     // it was a file the run wrote or found empty
         struct stat st {};
     };
     // A host directory this run found, with what it learned there.
@@ -109,7 +110,7 @@ class HostDrive {
     const Gone* gone(const Place& place) const;
     std::string new_spelling(const Place& place) const;
     void note_written(Dir& dir);
-    gid_t new_files_group(Dir& dir, const struct stat& created);
+    gid_t new_files_group(Dir& dir, int created_fd);
     std::size_t dos_cwd_length() const;
     const char* path_of(const std::string& dir, const std::string& name, std::string& buffer);
     // A name in a place, for the *at system calls: relative to the place's
