@@ -1,15 +1,11 @@
 #include "dos/command_tail.h"
 
+#include "host/command_line.h"
+
 namespace dos {
 
 std::string command_tail_from_args(int argc, const char* const* argv) {
-    std::string tail;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            tail += ' ';
-        tail += argv[i];
-    }
-    return tail;
+    return host::join_arguments(argc, argv);
 }
 
 } // namespace dos

@@ -13,6 +13,7 @@
 #include "entry/display_choice.h"
 #include "entry/host_options.h"
 #include "headless/headless_backend.h"
+#include "host/command_line.h"
 #include "host/printable.h"
 #include "host/start_up.h"
 #include "kernel/dos_name.h"
@@ -27,16 +28,6 @@ namespace {
 
 // The instance handle the program gets; any non-zero value will do.
 constexpr HINSTANCE kInstance = 0x0F00;
-
-std::string CommandLine(int argc, char** argv) {
-    std::string line;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            line += ' ';
-        line += argv[i];
-    }
-    return line;
-}
 
 // The name every line on standard error begins with: the program's file name
 // without the directory it was started from.
@@ -102,7 +93,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::string command_line = CommandLine(argc, argv);
+    std::string command_line = host::join_arguments(argc, argv);
     int status;
     try {
         status = WinMain(kInstance, 0, command_line.data(), SW_SHOWNORMAL);
