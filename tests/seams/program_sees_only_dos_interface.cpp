@@ -22,3 +22,6 @@
 #if __has_include("written_file_systems.h") || __has_include("dos/written_file_systems.h")
 #error "a program can reach written_file_systems.h"
 #endif
+#if __has_include("host/host_file.h") || __has_include("host/ending_signals.h")
+#error "a program can reach the host layer"
+#endif

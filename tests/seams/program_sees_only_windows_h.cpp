@@ -46,3 +46,6 @@
 int PASCAL SeamProbeUsesTheInterface() {
     return lstrlen("windows.h");
 }
+#if __has_include("host/host_file.h") || __has_include("host/ending_signals.h")
+#error "a program can reach the host layer"
+#endif
