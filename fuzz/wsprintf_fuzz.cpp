@@ -192,14 +192,20 @@ void check(const Parsed& parsed) {
     if (!parsed.comparable)
         return;
 
-    std::vector<char> expected(8192);
-    const int c_length = with_args(
-        [&](auto... values) {
-            return std::snprintf(expected.data(), expected.size(), parsed.c_format.c_str(),
-                                 c_value(values)..., 0);
-        },
-        parsed.c_args, 0);
-    FUZZ_CHECK(c_length >= 0 && static_cast<std::size_t>(c_length) < expected.size());
+    // The C library's text in full, however long the fields make it: many
+    // wide fields can outgrow any fixed buffer, and only its start is compared.
+    std::vector<char> expected;
+    const auto c_text = [&](char* into, std::size_t size) {
+        return with_args(
+            [&](auto... values) {
+                return std::snprintf(into, size, parsed.c_format.c_str(), c_value(values)..., 0);
+            },
+            parsed.c_args, 0);
+    };
+    const int c_length = c_text(nullptr, 0);
+    FUZZ_CHECK(c_length >= 0);
+    expected.resize(static_cast<std::size_t>(c_length) + 1);
+    FUZZ_CHECK(c_text(expected.data(), expected.size()) == c_length);
     const std::size_t cut = std::min<std::size_t>(static_cast<std::size_t>(c_length), kOutput - 1);
     FUZZ_CHECK(static_cast<std::size_t>(length) == cut);
     FUZZ_CHECK(std::memcmp(output.get(), expected.data(), cut) == 0);
