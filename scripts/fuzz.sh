@@ -12,8 +12,8 @@
 # coverage are merged into fuzz/corpus/TARGET (kept as a small covering set);
 # logs and failing inputs stay in build/fuzz/runs/.
 #
-# With --check (what scripts/test.sh runs, default 15 s): a fixed seed, the
-# corpus left as it is, every target at once; new inputs, logs and failing
+# With --check (what scripts/test.sh runs, default 15 s): a fixed seed and
+# the number of inputs fuzz/check_runs gives each target, the corpus left as it is, every target at once; new inputs, logs and failing
 # inputs in build/fuzz/check/TARGET/. The last line is
 # "fuzz: N targets passed", or one "fuzz: FAILED: ..." line per target that
 # failed, naming the input and how to run it again; the exit status is then 1.
@@ -90,9 +90,21 @@ merge_into_corpus() {
     done
 }
 
+# In the check, a target runs the number of inputs fuzz/check_runs gives it
+# with the fixed seed, its time four times SECONDS at most.
+check_runs() {
+    awk -v name="$1" '$1 == name { print $2 }' fuzz/check_runs
+}
+
 run_target() {
     if [ "$check" = 1 ]; then
-        fuzz_target "$1" -seed=1
+        local count
+        count=$(check_runs "$1")
+        if [ -n "$count" ]; then
+            fuzz_target "$1" -seed=1 -runs="$count" -max_total_time=$((seconds * 4))
+        else
+            fuzz_target "$1" -seed=1
+        fi
     else
         fuzz_target "$1"
         merge_into_corpus "$1"
