@@ -91,6 +91,17 @@ typedef struct tagRECT {
     short bottom;
 } RECT, *LPRECT;
 
+// What BeginPaint hands the window: the display context, whether the
+// background still wants erasing, and the part to paint in client cells.
+typedef struct tagPAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[16];
+} PAINTSTRUCT, *LPPAINTSTRUCT;
+
 typedef struct tagMSG {
     HWND hwnd;
     WORD message;
@@ -132,10 +143,13 @@ typedef struct tagOFSTRUCT {
 #define WM_SETTEXT 0x000C
 #define WM_GETTEXT 0x000D
 #define WM_GETTEXTLENGTH 0x000E
+#define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
+#define WM_ERASEBKGND 0x0014
 #define WM_SHOWWINDOW 0x0018
 #define WM_NCDESTROY 0x0082
+#define WM_NCPAINT 0x0085
 #define WM_GETDLGCODE 0x0087
 #define WM_NCLBUTTONDOWN 0x00A1
 #define WM_NCLBUTTONDBLCLK 0x00A3
@@ -416,6 +430,10 @@ HWND FAR PASCAL CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwSt
 BOOL FAR PASCAL DestroyWindow(HWND hWnd);
 BOOL FAR PASCAL ShowWindow(HWND hWnd, int nCmdShow);
 void FAR PASCAL UpdateWindow(HWND hWnd);
+void FAR PASCAL InvalidateRect(HWND hWnd, const RECT FAR* lpRect, BOOL bErase);
+void FAR PASCAL ValidateRect(HWND hWnd, const RECT FAR* lpRect);
+HDC FAR PASCAL BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);
+void FAR PASCAL EndPaint(HWND hWnd, const PAINTSTRUCT FAR* lpPaint);
 BOOL FAR PASCAL GetMessage(LPMSG lpMsg, HWND hWnd, WORD wMsgFilterMin, WORD wMsgFilterMax);
 BOOL FAR PASCAL TranslateMessage(const MSG FAR* lpMsg);
 LONG FAR PASCAL DispatchMessage(const MSG FAR* lpMsg);

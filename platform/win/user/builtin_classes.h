@@ -6,13 +6,15 @@
 
 namespace win16 {
 
-// The class entry of a built-in class: no instance, no menu, no icon.
-inline WindowClassEntry BuiltInClass(const char* name, WINDOWPROC proc, PaintProc paint,
-                                     std::unique_ptr<WindowExtra> (*make_extra)()) {
+// The class entry of a built-in class: no instance, no menu, no icon.  A
+// control paints every cell of its own and erases no background.
+inline WindowClassEntry BuiltInClass(const char* name, WINDOWPROC proc,
+                                     std::unique_ptr<WindowExtra> (*make_extra)(),
+                                     bool erases_background = false) {
     WindowClassEntry cls;
     cls.name = name;
     cls.proc = proc;
-    cls.paint = paint;
+    cls.erases_background = erases_background;
     cls.make_extra = make_extra;
     cls.built_in = true;
     return cls;

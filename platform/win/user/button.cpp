@@ -5,6 +5,7 @@
 
 #include "user/builtin_classes.h"
 #include "user/canvas.h"
+#include "user/paint.h"
 #include "user/user_state.h"
 
 namespace win16 {
@@ -70,6 +71,9 @@ LONG FAR PASCAL ButtonProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
     if (!state)
         return 0;
     switch (wMsg) {
+    case WM_PAINT:
+        PaintControl(hWnd, PaintButton);
+        return 0;
     case WM_GETDLGCODE: {
         DWORD type = w->style & 0x0F;
         if (type == BS_DEFPUSHBUTTON)
@@ -104,7 +108,7 @@ LONG FAR PASCAL ButtonProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 WindowClassEntry ButtonClass() {
-    return BuiltInClass("button", ButtonProc, PaintButton, MakeExtra<ButtonState>);
+    return BuiltInClass("button", ButtonProc, MakeExtra<ButtonState>);
 }
 
 } // namespace win16

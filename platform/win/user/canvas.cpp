@@ -6,8 +6,23 @@
 
 namespace win16 {
 
+bool Canvas::Covered(int col, int row) const {
+    for (const CellRect& r : covered_)
+        if (r.contains(col, row))
+            return true;
+    return false;
+}
+
+bool Canvas::MeetsCovered(const CellRect& cut) const {
+    for (const CellRect& r : covered_)
+        if (r.col < cut.col + cut.width && cut.col < r.col + r.width &&
+            r.row < cut.row + cut.height && cut.row < r.row + r.height)
+            return true;
+    return false;
+}
+
 void Canvas::put(int col, int row, unsigned char ch, CellRole role, CellShape shape) {
-    if (clip_.contains(col, row))
+    if (clip_.contains(col, row) && !Covered(col, row))
         grid_.put(col, row, ch, role, shape);
 }
 
@@ -17,6 +32,11 @@ void Canvas::text(int col, int row, const std::string& s, CellRole role) {
     int skip = std::max(clip_.col - col, 0);
     int room = clip_.col + clip_.width - (col + skip);
     int count = std::min(static_cast<int>(s.size()) - skip, room);
+    if (count > 0 && MeetsCovered(CellRect{col + skip, row, count, 1})) {
+        for (int i = skip; i < skip + count; ++i)
+            put(col + i, row, static_cast<unsigned char>(s[static_cast<std::size_t>(i)]), role);
+        return;
+    }
     if (count > 0 && skip == 0)
         grid_.text(col, row, s, role, count);
     else if (count > 0)
@@ -25,7 +45,13 @@ void Canvas::text(int col, int row, const std::string& s, CellRole role) {
 
 void Canvas::fill(const CellRect& r, unsigned char ch, CellRole role) {
     CellRect cut = Cut(r);
-    grid_.fill(cut.col, cut.row, cut.width, cut.height, ch, role);
+    if (!MeetsCovered(cut)) {
+        grid_.fill(cut.col, cut.row, cut.width, cut.height, ch, role);
+        return;
+    }
+    for (int row = cut.row; row < cut.row + cut.height; ++row)
+        for (int col = cut.col; col < cut.col + cut.width; ++col)
+            put(col, row, ch, role);
 }
 
 CellRect Canvas::Cut(const CellRect& r) const {

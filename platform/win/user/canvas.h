@@ -1,8 +1,10 @@
-// Writing into the cell grid cut to a rectangle, as every window paints.
+// Writing into the cell grid cut to a rectangle, as every window paints, and
+// leaving alone the cells of windows above the one that paints.
 #ifndef WIN16_CANVAS_H
 #define WIN16_CANVAS_H
 
 #include <string>
+#include <vector>
 
 #include "screen/cell_grid.h"
 #include "user/window.h"
@@ -11,17 +13,23 @@ namespace win16 {
 
 class Canvas {
   public:
-    Canvas(CellGrid& grid, const CellRect& clip) : grid_(grid), clip_(clip) {}
+    Canvas(CellGrid& grid, const CellRect& clip, std::vector<CellRect> covered = {})
+        : grid_(grid), clip_(clip), covered_(std::move(covered)) {}
     void put(int col, int row, unsigned char ch, CellRole role, CellShape shape = CellShape::Text);
     void text(int col, int row, const std::string& s, CellRole role);
     void fill(const CellRect& r, unsigned char ch, CellRole role);
     // The same grid, cut further to a rectangle.
-    Canvas inside(const CellRect& r) const { return Canvas(grid_, Cut(r)); }
+    Canvas inside(const CellRect& r) const { return Canvas(grid_, Cut(r), covered_); }
 
   private:
     CellRect Cut(const CellRect& r) const;
+    bool Covered(int col, int row) const;
+    // Whether a covered rectangle meets the cut rectangle, which then goes
+    // cell by cell.
+    bool MeetsCovered(const CellRect& cut) const;
     CellGrid& grid_;
     CellRect clip_;
+    std::vector<CellRect> covered_;
 };
 
 // A label with its mnemonic letter marked.

@@ -4,6 +4,7 @@
 #include "kernel/trace.h"
 #include "user/menu_bar.h"
 #include "user/nonclient.h"
+#include "user/paint.h"
 #include "user/scroll_bar.h"
 #include "user/system_menu.h"
 #include "user/user_state.h"
@@ -59,6 +60,24 @@ void KeyScroll(HWND hwnd, WPARAM vk) {
         vk == VK_PRIOR ? (ctrl ? SB_PAGEUP : SB_LINEUP) : (ctrl ? SB_PAGEDOWN : SB_LINEDOWN);
     SendMessage(hwnd, WM_VSCROLL, code, 0);
     SendMessage(hwnd, WM_VSCROLL, SB_ENDSCROLL, 0);
+}
+
+// The non-client cells of a top-level window on its background, then what
+// the frame shows there; an icon is its picture and caption alone.
+void PaintFrameOf(const Window& w) {
+    Canvas canvas = WindowCanvas(w);
+    if (!IsIconic(w)) {
+        CellRole background = BackgroundOf(w);
+        const CellRect& r = w.rect;
+        const CellRect& c = w.client;
+        canvas.fill(CellRect{r.col, r.row, r.width, c.row - r.row}, ' ', background);
+        canvas.fill(CellRect{r.col, c.row + c.height, r.width, r.row + r.height - c.row - c.height},
+                    ' ', background);
+        canvas.fill(CellRect{r.col, c.row, c.col - r.col, c.height}, ' ', background);
+        canvas.fill(CellRect{c.col + c.width, c.row, r.col + r.width - c.col - c.width, c.height},
+                    ' ', background);
+    }
+    PaintNonClient(canvas, w, w.handle == ActiveWindow());
 }
 
 } // namespace
@@ -208,6 +227,26 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam
 
     case WM_GETTEXTLENGTH:
         return static_cast<std::int32_t>(w->text.size());
+
+    // A window that does not paint itself is painted by BeginPaint's
+    // messages: its frame, then its background.
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(hWnd, &ps);
+        EndPaint(hWnd, &ps);
+        return 0;
+    }
+
+    case WM_NCPAINT:
+        if (!w->parent)
+            PaintFrameOf(*w);
+        return 0;
+
+    case WM_ERASEBKGND:
+        if (!w->cls || !w->cls->erases_background || IsIconic(*w))
+            return 0;
+        WindowCanvas(*w).fill(w->client, ' ', w->parent ? CellRole::Window : BackgroundOf(*w));
+        return 1;
 
     default:
         if (!NeedsNoDefaultWork(wMsg))

@@ -3,6 +3,7 @@
 // Esc, Close) and the modal loop, which ends on EndDialog or on a pending quit
 // request (left for the loop outside).
 #include "user/dialog.h"
+#include "user/paint.h"
 
 #include <algorithm>
 
@@ -211,7 +212,7 @@ LONG FAR PASCAL DialogWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lPa
 } // namespace
 
 WindowClassEntry DialogClass() {
-    return BuiltInClass("#32770", DialogWindowProc, nullptr, MakeExtra<DialogState>);
+    return BuiltInClass("#32770", DialogWindowProc, MakeExtra<DialogState>, true);
 }
 
 int RunModalDialog(const DialogResource& tmpl, HINSTANCE hInstance, HWND hWndParent,

@@ -9,6 +9,7 @@
 
 #include "user/builtin_classes.h"
 #include "user/canvas.h"
+#include "user/paint.h"
 #include "user/user_state.h"
 
 namespace win16 {
@@ -126,6 +127,9 @@ LONG FAR PASCAL ListBoxProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
     int count = static_cast<int>(list.rows.size());
     int index = static_cast<short>(wParam);
     switch (wMsg) {
+    case WM_PAINT:
+        PaintControl(hWnd, PaintListBox);
+        return 0;
     case LB_ADDSTRING: {
         const char* text = TextOf(lParam);
         if (!text)
@@ -259,7 +263,7 @@ LONG FAR PASCAL ListBoxProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
 } // namespace
 
 WindowClassEntry ListBoxClass() {
-    return BuiltInClass("listbox", ListBoxProc, PaintListBox, MakeExtra<ListBoxState>);
+    return BuiltInClass("listbox", ListBoxProc, MakeExtra<ListBoxState>);
 }
 
 } // namespace win16

@@ -2,6 +2,7 @@
 // and the keyboard mode that F10 starts (arrows move, Enter chooses, Esc
 // leaves).
 #include "user/menu_bar.h"
+#include "user/paint.h"
 
 #include <cctype>
 

@@ -3,6 +3,7 @@
 #include "kernel/ending_signals.h"
 #include "screen/backend.h"
 #include "user/nonclient.h"
+#include "user/paint.h"
 #include "user/user_state.h"
 #include "user/view_focus.h"
 
@@ -168,14 +169,8 @@ InputEvent WaitForInput() {
     if (!backend)
         throw InputEnded();
     for (;;) {
-        if (state.grid.width() != backend->width() || state.grid.height() != backend->height()) {
-            state.grid.resize(backend->width(), backend->height());
-            state.dirty = true;
-        }
-        if (state.dirty) {
-            PaintScreen(state.grid);
-            state.dirty = false;
-        }
+        DeliverPaints();
+        PaintOverlays(state.grid);
         backend->follow(WhereTheUserWorks());
         backend->present(state.grid);
         InputEvent event = AwaitEvent(*backend);
@@ -214,6 +209,13 @@ bool FetchMessage(MSG* msg, bool stop_at_quit) {
                 state.key_char = input.ch;
             }
             *msg = input.msg;
+            return true;
+        }
+        // Nothing else waits: a window with an update region is painted.
+        if (HWND hwnd = NextWindowToPaint()) {
+            *msg = MSG{};
+            msg->hwnd = hwnd;
+            msg->message = WM_PAINT;
             return true;
         }
         QueueInput(WaitForInput());

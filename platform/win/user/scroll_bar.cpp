@@ -3,6 +3,7 @@
 // the thumb steps a page, and the thumb can be dragged.  Every action ends
 // with SB_ENDSCROLL when the button comes up.
 #include "user/scroll_bar.h"
+#include "user/paint.h"
 
 #include <algorithm>
 

@@ -9,6 +9,7 @@
 
 #include "user/builtin_classes.h"
 #include "user/canvas.h"
+#include "user/paint.h"
 #include "user/user_state.h"
 
 namespace win16 {
@@ -112,13 +113,17 @@ void PaintStatic(Canvas& parent_client, const Window& w, const Window& parent, C
 LONG FAR PASCAL StaticProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
     if (wMsg == WM_GETDLGCODE)
         return DLGC_STATIC;
+    if (wMsg == WM_PAINT) {
+        PaintControl(hWnd, PaintStatic);
+        return 0;
+    }
     return DefWindowProc(hWnd, wMsg, wParam, lParam);
 }
 
 } // namespace
 
 WindowClassEntry StaticClass() {
-    return BuiltInClass("static", StaticProc, PaintStatic, nullptr);
+    return BuiltInClass("static", StaticProc, nullptr);
 }
 
 } // namespace win16

@@ -4,6 +4,7 @@
 // Close.  A window of cells is neither moved nor sized, so Move and Size are
 // always greyed.
 #include "user/system_menu.h"
+#include "user/paint.h"
 
 #include <algorithm>
 #include <optional>

@@ -56,10 +56,6 @@ Window* WindowForCall(HWND hwnd, const char* call) {
     return w;
 }
 
-void Invalidate() {
-    User().dirty = true;
-}
-
 HWND TopLevelOf(HWND hwnd) {
     Window* w = LookupWindow(hwnd);
     while (w && w->parent)

@@ -47,7 +47,7 @@ struct UserState {
     HWND capture = 0;          // the window that got the mouse button down
     std::vector<HWND> modal;   // modal dialogs and boxes, innermost last
     HWND next_handle = 0x0100; // 16-bit handles, never reused within a run
-    bool dirty = true;
+    bool desktop_dirty = true; // the desktop is to be cleared before windows paint
     CellGrid grid;
 };
 
@@ -60,8 +60,6 @@ Window* LookupWindow(HWND hwnd);
 // The window a program's call names; a handle that names no window is
 // reported under WIN16_TRACE=1.
 Window* WindowForCall(HWND hwnd, const char* call);
-// Marks the screen as needing a repaint before the next wait for input.
-void Invalidate();
 // The top-level window that takes input now: the innermost modal box, or the
 // topmost visible window.
 HWND ActiveWindow();
@@ -76,7 +74,7 @@ void RelayoutMaximized();
 int ScreenWidth();
 int ScreenHeight();
 
-// Paints what is invalid, shows the grid and waits for the next input event;
+// Delivers pending paints, shows the grid and waits for the next input event;
 // throws InputEnded when no more input will come.
 struct InputEvent;
 InputEvent WaitForInput();
@@ -107,9 +105,6 @@ CellRect CentredOver(HWND owner, int width, int height);
 // Creates a window of a class with the rectangle given in screen cells.
 HWND CreateWindowAt(const WindowClassEntry& cls, const char* text, DWORD style,
                     const CellRect& rect, HWND parent, HWND owner, WORD id, HINSTANCE instance);
-
-// Paints every window into the grid, bottom window first.
-void PaintScreen(CellGrid& grid);
 
 } // namespace win16
 

@@ -16,7 +16,6 @@
 
 namespace win16 {
 
-class Canvas;
 struct Window;
 
 // A rectangle of screen cells.
@@ -35,18 +34,15 @@ struct WindowExtra {
     virtual ~WindowExtra() = default;
 };
 
-// Draws a child window of the class into its parent's client area; the role
-// is the one the parent's text is written in.
-using PaintProc = void (*)(Canvas& parent_client, const Window& w, const Window& parent,
-                           CellRole text_role);
-
 struct WindowClassEntry {
     std::string name;
     WINDOWPROC proc = nullptr;
     HINSTANCE instance = 0;
     std::string menu_name;
-    HICON icon = 0;            // what a minimized window of the class shows
-    PaintProc paint = nullptr; // nullptr: the client area is cleared
+    HICON icon = 0; // what a minimized window of the class shows
+    // WM_ERASEBKGND clears the client area; USER's own controls paint every
+    // cell of theirs and leave the background to their parent.
+    bool erases_background = true;
     std::unique_ptr<WindowExtra> (*make_extra)() = nullptr;
     bool built_in = false; // one of USER's own classes, not a program's
 };
@@ -90,6 +86,12 @@ struct Window {
     ScrollBarState vscroll;
     CellRect vscroll_rect;
     std::vector<HWND> children;
+    // The part waiting for WM_PAINT, screen cells (none while empty), and
+    // whether BeginPaint is to send WM_NCPAINT and WM_ERASEBKGND first.
+    CellRect update;
+    bool frame_pending = false;
+    bool erase_pending = false;
+    CellRect painting; // what the WM_PAINT under way paints, between BeginPaint and EndPaint
     std::unique_ptr<WindowExtra> extra;
 };
 

@@ -7,6 +7,7 @@
 
 #include "user/desktop_icon.h"
 #include "user/nonclient.h"
+#include "user/paint.h"
 #include "user/scroll_bar.h"
 #include "user/user_state.h"
 
@@ -338,10 +339,6 @@ BOOL FAR PASCAL ShowWindow(HWND hWnd, int nCmdShow) {
     }
     Invalidate();
     return was_visible;
-}
-
-void FAR PASCAL UpdateWindow(HWND) {
-    // Painting happens whenever the program waits for input.
 }
 
 void FAR PASCAL GetClientRect(HWND hWnd, LPRECT lpRect) {

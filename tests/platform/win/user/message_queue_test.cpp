@@ -37,7 +37,12 @@ TEST_F(MessageQueueTest, PostedMessagesComeBeforeTheQuitWhoseFirstCodeStands) {
     EXPECT_FALSE(GetMessage(&msg, 0, 0, 0));
     EXPECT_EQ(msg.message, WM_QUIT);
     EXPECT_EQ(msg.wParam, 7);
-    // One WM_QUIT only: the next wait goes to the (empty) script.
+    // One WM_QUIT only: what comes next is the paint of the window, which
+    // has not been painted yet, and then the wait for the (empty) script.
+    ASSERT_TRUE(GetMessage(&msg, 0, 0, 0));
+    EXPECT_EQ(msg.message, WM_PAINT);
+    EXPECT_EQ(msg.hwnd, hwnd);
+    DispatchMessage(&msg);
     EXPECT_THROW(GetMessage(&msg, 0, 0, 0), win16::InputEnded);
 }
 

@@ -2,6 +2,7 @@
 
 #include "headless/headless_backend.h"
 #include "screen/backend.h"
+#include "user/paint.h"
 #include "user/resource_table.h"
 #include "user/user_state.h"
 
@@ -106,7 +107,8 @@ int UserTest::RunLoop() {
 }
 
 std::string UserTest::Screen() {
-    win16::CellGrid grid(win16::ScreenWidth(), win16::ScreenHeight());
-    win16::PaintScreen(grid);
-    return grid.dump();
+    // What the user would see at the next wait: the pending paints delivered.
+    win16::DeliverPaints();
+    win16::PaintOverlays(win16::User().grid);
+    return win16::User().grid.dump();
 }

@@ -1,0 +1,272 @@
+// Update regions, the paint message and BeginPaint/EndPaint.  A window's
+// update region is kept as the smallest rectangle of screen cells holding
+// every part invalidated since it last painted.
+#include "user/paint.h"
+
+#include <algorithm>
+
+#include "screen/backend.h"
+#include "user/nonclient.h"
+#include "user/system_menu.h"
+#include "user/user_state.h"
+
+namespace win16 {
+
+namespace {
+
+bool IsEmpty(const CellRect& r) {
+    return r.width <= 0 || r.height <= 0;
+}
+
+CellRect Intersection(const CellRect& a, const CellRect& b) {
+    int col = std::max(a.col, b.col);
+    int row = std::max(a.row, b.row);
+    int right = std::min(a.col + a.width, b.col + b.width);
+    int bottom = std::min(a.row + a.height, b.row + b.height);
+    return CellRect{col, row, std::max(right - col, 0), std::max(bottom - row, 0)};
+}
+
+CellRect Union(const CellRect& a, const CellRect& b) {
+    if (IsEmpty(a))
+        return b;
+    if (IsEmpty(b))
+        return a;
+    int col = std::min(a.col, b.col);
+    int row = std::min(a.row, b.row);
+    int right = std::max(a.col + a.width, b.col + b.width);
+    int bottom = std::max(a.row + a.height, b.row + b.height);
+    return CellRect{col, row, right - col, bottom - row};
+}
+
+CellRect Screen() {
+    const CellGrid& grid = User().grid;
+    return CellRect{0, 0, grid.width(), grid.height()};
+}
+
+// Shown: visible, not being destroyed, and so are all its ancestors.
+bool IsShown(const Window& w) {
+    for (const Window* a = &w; a; a = LookupWindow(a->parent))
+        if (!a->visible || a->destroying)
+            return false;
+    return true;
+}
+
+// The grid follows the back end's size; a new size paints everything again.
+void FollowScreenSize() {
+    UserState& state = User();
+    Backend* backend = CurrentBackend();
+    if (backend &&
+        (state.grid.width() != backend->width() || state.grid.height() != backend->height())) {
+        state.grid.resize(backend->width(), backend->height());
+        Invalidate();
+    }
+}
+
+CellRect ParentClient(const Window& w);
+
+// What of the screen the window may paint: its rectangle, cut to its
+// parent's client area.
+CellRect ClipOf(const Window& w) {
+    const Window* parent = LookupWindow(w.parent);
+    return Intersection(parent ? ParentClient(w) : Screen(), w.rect);
+}
+
+CellRect ParentClient(const Window& w) {
+    const Window* parent = LookupWindow(w.parent);
+    return parent ? Intersection(ClipOf(*parent), parent->client) : Screen();
+}
+
+// The cells of the shown top-level windows above the window's own.
+std::vector<CellRect> CoveredCells(const Window& w) {
+    std::vector<CellRect> covered;
+    HWND top = TopLevelOf(w.handle);
+    const auto& order = User().top_level;
+    auto at = std::find(order.begin(), order.end(), top);
+    if (at == order.end())
+        return covered;
+    for (auto it = at + 1; it != order.end(); ++it)
+        if (const Window* above = LookupWindow(*it); above && IsShown(*above))
+            covered.push_back(above->rect);
+    return covered;
+}
+
+HWND FirstToPaint(HWND hwnd) {
+    const Window* w = LookupWindow(hwnd);
+    if (!w || !w->visible || w->destroying)
+        return 0;
+    if (!IsEmpty(w->update))
+        return hwnd;
+    for (HWND child : w->children)
+        if (HWND found = FirstToPaint(child))
+            return found;
+    return 0;
+}
+
+void MarkWhole(Window& w) {
+    if (!IsShown(w))
+        return;
+    w.update = w.rect;
+    w.frame_pending = true;
+    w.erase_pending = true;
+    for (HWND child : w.children)
+        if (Window* c = LookupWindow(child))
+            MarkWhole(*c);
+}
+
+} // namespace
+
+void Invalidate() {
+    UserState& state = User();
+    state.desktop_dirty = true;
+    for (HWND top : state.top_level)
+        if (Window* w = LookupWindow(top))
+            MarkWhole(*w);
+}
+
+void InvalidateCells(Window& w, const CellRect& cells, bool erase, bool frame) {
+    if (!IsShown(w))
+        return;
+    CellRect cut = Intersection(cells, w.rect);
+    if (IsEmpty(cut))
+        return;
+    w.update = Union(w.update, cut);
+    w.erase_pending = w.erase_pending || erase;
+    w.frame_pending = w.frame_pending || frame;
+    for (HWND child : w.children)
+        if (Window* c = LookupWindow(child))
+            InvalidateCells(*c, cut, true, true);
+}
+
+HWND NextWindowToPaint() {
+    FollowScreenSize();
+    UserState& state = User();
+    if (state.desktop_dirty) {
+        state.grid.clear(CellRole::Desktop);
+        state.desktop_dirty = false;
+    }
+    for (HWND top : state.top_level)
+        if (HWND found = FirstToPaint(top))
+            return found;
+    return 0;
+}
+
+void DeliverPaints() {
+    while (HWND hwnd = NextWindowToPaint()) {
+        SendMessage(hwnd, WM_PAINT, 0, 0);
+        // A procedure that paints without BeginPaint leaves its region; it
+        // is dropped here, so that the screen can still be shown.
+        if (LookupWindow(hwnd))
+            ValidateRect(hwnd, nullptr);
+    }
+}
+
+void PaintOverlays(CellGrid& grid) {
+    Canvas screen(grid, CellRect{0, 0, grid.width(), grid.height()});
+    PaintSystemMenu(screen);
+}
+
+Canvas WindowCanvas(const Window& w) {
+    return Canvas(User().grid, Intersection(ClipOf(w), w.painting), CoveredCells(w));
+}
+
+Canvas ParentClientCanvas(const Window& w) {
+    return Canvas(User().grid, ParentClient(w), CoveredCells(w));
+}
+
+CellRole BackgroundOf(const Window& w) {
+    const Window* top = LookupWindow(TopLevelOf(w.handle));
+    return top && IsFramed(*top) ? CellRole::Dialog : CellRole::Window;
+}
+
+void PaintControl(HWND hwnd, ControlPainter paint) {
+    PAINTSTRUCT ps;
+    BeginPaint(hwnd, &ps);
+    const Window* w = LookupWindow(hwnd);
+    const Window* parent = w ? LookupWindow(w->parent) : nullptr;
+    if (w && parent) {
+        Canvas canvas = ParentClientCanvas(*w);
+        paint(canvas, *w, *parent, BackgroundOf(*w));
+    }
+    EndPaint(hwnd, &ps);
+}
+
+} // namespace win16
+
+using namespace win16;
+
+void FAR PASCAL InvalidateRect(HWND hWnd, const RECT FAR* lpRect, BOOL bErase) {
+    if (!hWnd) {
+        Invalidate(); // the whole screen, as for the desktop window
+        return;
+    }
+    Window* w = WindowForCall(hWnd, "InvalidateRect");
+    if (!w)
+        return;
+    CellRect cells = w->client;
+    if (lpRect)
+        cells = Intersection(cells,
+                             CellRect{w->client.col + lpRect->left, w->client.row + lpRect->top,
+                                      lpRect->right - lpRect->left, lpRect->bottom - lpRect->top});
+    InvalidateCells(*w, cells, bErase != 0, false);
+}
+
+void FAR PASCAL ValidateRect(HWND hWnd, const RECT FAR* lpRect) {
+    Window* w = WindowForCall(hWnd, "ValidateRect");
+    if (!w)
+        return;
+    // The region is one rectangle: it goes when the rectangle covers it.
+    if (lpRect) {
+        CellRect cells{w->client.col + lpRect->left, w->client.row + lpRect->top,
+                       lpRect->right - lpRect->left, lpRect->bottom - lpRect->top};
+        if (!IsEmpty(w->update) && Intersection(cells, w->update).width != w->update.width)
+            return;
+        if (!IsEmpty(w->update) && Intersection(cells, w->update).height != w->update.height)
+            return;
+    }
+    w->update = CellRect{};
+    w->erase_pending = false;
+    w->frame_pending = false;
+}
+
+void FAR PASCAL UpdateWindow(HWND hWnd) {
+    Window* w = WindowForCall(hWnd, "UpdateWindow");
+    if (!w)
+        return;
+    FollowScreenSize();
+    if (!IsEmpty(w->update) && IsShown(*w)) {
+        if (User().desktop_dirty)
+            NextWindowToPaint(); // the desktop under it first
+        SendMessage(hWnd, WM_PAINT, 0, 0);
+    }
+}
+
+HDC FAR PASCAL BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
+    Window* w = WindowForCall(hWnd, "BeginPaint");
+    if (!w || !lpPaint)
+        return 0;
+    *lpPaint = PAINTSTRUCT{};
+    lpPaint->hdc = hWnd; // a window's display context is named by the window
+    w->painting = w->update;
+    bool frame = w->frame_pending;
+    bool erase = w->erase_pending;
+    w->update = CellRect{};
+    w->frame_pending = false;
+    w->erase_pending = false;
+    if (frame)
+        SendMessage(hWnd, WM_NCPAINT, 1, 0);
+    if (erase && (w = LookupWindow(hWnd)))
+        lpPaint->fErase = SendMessage(hWnd, WM_ERASEBKGND, lpPaint->hdc, 0) == 0;
+    if ((w = LookupWindow(hWnd))) {
+        CellRect client = Intersection(w->painting, w->client);
+        lpPaint->rcPaint.left = static_cast<short>(client.col - w->client.col);
+        lpPaint->rcPaint.top = static_cast<short>(client.row - w->client.row);
+        lpPaint->rcPaint.right = static_cast<short>(lpPaint->rcPaint.left + client.width);
+        lpPaint->rcPaint.bottom = static_cast<short>(lpPaint->rcPaint.top + client.height);
+    }
+    return lpPaint->hdc;
+}
+
+void FAR PASCAL EndPaint(HWND hWnd, const PAINTSTRUCT FAR*) {
+    if (Window* w = LookupWindow(hWnd))
+        w->painting = CellRect{};
+}

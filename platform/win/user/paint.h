@@ -1,0 +1,56 @@
+// Painting as the platform does it: every window has an update region, the
+// queue hands out WM_PAINT for it when nothing else waits, and BeginPaint
+// sends WM_NCPAINT and WM_ERASEBKGND before the window paints its client
+// area.  The desktop, which is no window here, is cleared first whenever the
+// whole screen is to be painted again.
+#ifndef WIN16_PAINT_H
+#define WIN16_PAINT_H
+
+#include <windows.h>
+
+#include "user/canvas.h"
+#include "user/window.h"
+
+namespace win16 {
+
+// Marks the whole screen for painting: the desktop and every shown window,
+// frame and background included.
+void Invalidate();
+
+// Adds screen cells of the window to its update region (its children's too,
+// as no window clips its children here).
+void InvalidateCells(Window& w, const CellRect& cells, bool erase, bool frame);
+
+// The next window with an update region, parents before their children and
+// the bottom window first; 0 when none.  Clears the desktop first when the
+// whole screen is to be painted.
+HWND NextWindowToPaint();
+
+// Sends WM_PAINT to every window with an update region, as UpdateWindow does
+// for each: before the screen is shown to the user.
+void DeliverPaints();
+
+// Draws what lies above every window: the dropped system menu.
+void PaintOverlays(CellGrid& grid);
+
+// The canvas of the whole window (for WM_NCPAINT), cut to what its ancestors
+// show and leaving out the windows above it.
+Canvas WindowCanvas(const Window& w);
+// The canvas of the parent's client area a control paints in (controls draw
+// with their parent's display context, so a push button's edges may go just
+// beside it).
+Canvas ParentClientCanvas(const Window& w);
+
+// The role the text of a window's top-level window is written on: a framed
+// popup's dialog colour or a window's own.
+CellRole BackgroundOf(const Window& w);
+
+// A control's WM_PAINT: BeginPaint, the control's drawing into its parent's
+// client area, EndPaint.
+using ControlPainter = void (*)(Canvas& parent_client, const Window& w, const Window& parent,
+                                CellRole text_role);
+void PaintControl(HWND hwnd, ControlPainter paint);
+
+} // namespace win16
+
+#endif
