@@ -237,6 +237,17 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam
         return 0;
     }
 
+    // Which part of the window a screen cell is in, from the one layout the
+    // frame is drawn by.  A child's whole rectangle is its client area: the
+    // controls draw and work their own edges.
+    case WM_NCHITTEST: {
+        int col = static_cast<short>(LOWORD(lParam));
+        int row = static_cast<short>(HIWORD(lParam));
+        if (w->parent)
+            return w->rect.contains(col, row) ? HTCLIENT : HTNOWHERE;
+        return NonClientHitTest(*w, col, row);
+    }
+
     case WM_NCPAINT:
         if (!w->parent)
             PaintFrameOf(*w);

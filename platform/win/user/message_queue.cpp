@@ -79,17 +79,27 @@ void QueueMouseDown(const InputEvent& event) {
         return; // a modal box is up: clicks elsewhere are lost
     if (top != active)
         SetFocus(top);
-    Window* w = LookupWindow(top);
-    int hit = NonClientHitTest(*w, event.col, event.row);
+    // The window under the cell says which part of it the cell is in; in
+    // its client area the child there is asked in turn.
+    LPARAM at = MAKELONG(event.col, event.row);
+    HWND target = top;
+    LONG hit = SendMessage(top, WM_NCHITTEST, 0, at);
+    if (hit == HTCLIENT && LookupWindow(top)) {
+        if (HWND child = ChildAt(top, event.col, event.row); child != top) {
+            target = child;
+            hit = SendMessage(child, WM_NCHITTEST, 0, at);
+        }
+    }
+    Window* t = LookupWindow(target);
+    if (!t)
+        return;
     if (hit == HTCLIENT) {
-        HWND target = ChildAt(top, event.col, event.row);
-        Window* t = LookupWindow(target);
         User().capture = target;
         Queue(target, WM_LBUTTONDOWN, MK_LBUTTON,
               MAKELONG(event.col - t->client.col, event.row - t->client.row), event);
     } else if (hit != HTNOWHERE) {
-        Queue(top, event.double_click ? WM_NCLBUTTONDBLCLK : WM_NCLBUTTONDOWN,
-              static_cast<WPARAM>(hit), MAKELONG(event.col, event.row), event);
+        Queue(target, event.double_click ? WM_NCLBUTTONDBLCLK : WM_NCLBUTTONDOWN,
+              static_cast<WPARAM>(hit), at, event);
     }
 }
 
