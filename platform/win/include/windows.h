@@ -253,6 +253,9 @@ typedef struct tagOFSTRUCT {
 
 // Dialog, button and static styles
 #define DS_MODALFRAME 0x80L
+// Presses a button as a click does (the number later Windows gives it); the
+// dialog manager presses buttons with it
+#define BM_CLICK 0x00F5
 #define BS_PUSHBUTTON 0x00L
 #define BS_DEFPUSHBUTTON 0x01L
 #define SS_LEFT 0x00L
@@ -269,6 +272,8 @@ typedef struct tagOFSTRUCT {
 
 // What a control answers to WM_GETDLGCODE
 #define DLGC_WANTARROWS 0x0001
+#define DLGC_WANTTAB 0x0002
+#define DLGC_WANTMESSAGE 0x0004
 #define DLGC_DEFPUSHBUTTON 0x0010
 #define DLGC_UNDEFPUSHBUTTON 0x0020
 #define DLGC_WANTCHARS 0x0080

@@ -100,6 +100,9 @@ LONG FAR PASCAL ButtonProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
         if (wParam == ' ')
             SendMessage(w->parent, WM_COMMAND, w->id, MAKELONG(hWnd, BN_CLICKED));
         return 0;
+    case BM_CLICK:
+        SendMessage(w->parent, WM_COMMAND, w->id, MAKELONG(hWnd, BN_CLICKED));
+        return 0;
     default:
         return DefWindowProc(hWnd, wMsg, wParam, lParam);
     }

@@ -68,15 +68,18 @@ std::vector<HWND> TabStops(const Window& dialog) {
     return stops;
 }
 
-void Press(HWND dialog, const Window& button) {
-    SendMessage(dialog, WM_COMMAND, button.id, MAKELONG(button.handle, BN_CLICKED));
+void Press(const Window& button) {
+    SendMessage(button.handle, BM_CLICK, 0, 0);
 }
 
-// The push button a dialog key presses by its id: the command carries the
-// control when there is one of that id.
+// The push button a dialog key presses by its id; without a button of that
+// id the dialog hears the command all the same.
 void PressId(HWND dialog, WORD id) {
     HWND control = GetDlgItem(dialog, id);
-    SendMessage(dialog, WM_COMMAND, id, MAKELONG(control, BN_CLICKED));
+    if (Window* c = LookupWindow(control); IsPushButton(c))
+        Press(*c);
+    else
+        SendMessage(dialog, WM_COMMAND, id, MAKELONG(control, BN_CLICKED));
 }
 
 // The dialog manager moves the focus (Tab, a mnemonic, a click, the first
@@ -122,7 +125,7 @@ bool CharMessage(HWND dialog, const Window& d, unsigned char ch) {
     if (HWND button = ControlWithMnemonic(d, letter)) {
         FocusByDialogManager(dialog, button);
         if (Window* b = LookupWindow(button))
-            Press(dialog, *b);
+            Press(*b);
     }
     return true;
 }
@@ -132,20 +135,30 @@ bool DialogMessage(HWND dialog, const MSG& msg) {
     if (!IsInside(msg.hwnd, dialog))
         return false;
     Window* d = LookupWindow(dialog);
-    if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR)
-        return CharMessage(dialog, *d, static_cast<unsigned char>(msg.wParam));
     if (msg.message == WM_LBUTTONDOWN && msg.hwnd != dialog &&
         IsPushButton(LookupWindow(msg.hwnd))) {
         FocusByDialogManager(dialog, msg.hwnd); // a click gives the button the focus
         return false;
     }
-    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
+    bool character = msg.message == WM_CHAR || msg.message == WM_SYSCHAR;
+    if (!character && msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
         return false;
-    Window* focus = LookupWindow(User().focus);
+    // The control the key is for says first what it keeps for itself.
+    UINT wants = msg.hwnd != dialog ? DialogCodeOf(msg.hwnd, msg.wParam) : 0;
+    if (wants & DLGC_WANTMESSAGE)
+        return false;
+    if (character) {
+        if (msg.message == WM_CHAR && (wants & DLGC_WANTCHARS))
+            return false;
+        return CharMessage(dialog, *d, static_cast<unsigned char>(msg.wParam));
+    }
+    Window* focus = LookupWindow(GetFocus());
     if (focus && !IsInside(focus->handle, dialog))
         focus = nullptr;
     switch (msg.wParam) {
     case VK_TAB:
+        if (wants & DLGC_WANTTAB)
+            return false;
         MoveFocus(dialog, GetKeyState(VK_SHIFT) < 0);
         return true;
     case VK_ESCAPE:
@@ -158,7 +171,7 @@ bool DialogMessage(HWND dialog, const MSG& msg) {
         DialogState* state = DialogOf(dialog);
         if (IsPushButton(focus) && ((DialogCodeOf(focus->handle) & DLGC_DEFPUSHBUTTON) ||
                                     (state && state->dm_focus == focus->handle))) {
-            Press(dialog, *focus);
+            Press(*focus);
             return true;
         }
         LONG def = SendMessage(dialog, DM_GETDEFID, 0, 0);
@@ -169,7 +182,7 @@ bool DialogMessage(HWND dialog, const MSG& msg) {
         if (msg.message == WM_SYSKEYDOWN)
             return false; // Alt+Space: the system menu, through WM_SYSCHAR
         if (IsPushButton(focus))
-            Press(dialog, *focus);
+            Press(*focus);
         return true;
     case VK_F4:
         if (!AltWasDown(msg.lParam))

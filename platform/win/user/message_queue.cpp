@@ -12,14 +12,22 @@ namespace win16 {
 namespace {
 
 // Key messages carry a repeat count of one in lParam; bit 29 is set while
-// Alt is down, as in Windows.
+// Alt is down, as in Windows.  Bits 16 to 23, the key's scan code on the
+// platform, hold here the character the key types (0 for none): the code
+// page's byte is the stand-in's scan code, so that TranslateMessage reads the
+// character from the message as the platform reads it from the scan code.
 constexpr DWORD kAltBit = 1u << 29;
+constexpr int kScanShift = 16;
 
-LONG KeyData(bool alt) {
-    DWORD data = 1u;
+LONG KeyData(bool alt, unsigned char ch) {
+    DWORD data = 1u | (static_cast<DWORD>(ch) << kScanShift);
     if (alt)
         data |= kAltBit;
     return LONG(static_cast<std::int32_t>(data));
+}
+
+unsigned char TypedCharacter(LPARAM lParam) {
+    return static_cast<unsigned char>((static_cast<DWORD>(lParam) >> kScanShift) & 0xFF);
 }
 
 void Queue(HWND hwnd, WORD message, WPARAM wParam, LPARAM lParam, const InputEvent& event) {
@@ -31,7 +39,6 @@ void Queue(HWND hwnd, WORD message, WPARAM wParam, LPARAM lParam, const InputEve
     input.msg.time = 0;
     input.msg.pt.x = static_cast<short>(event.col);
     input.msg.pt.y = static_cast<short>(event.row);
-    input.ch = event.ch;
     input.shift = event.shift;
     input.ctrl = event.ctrl;
     input.alt = event.alt;
@@ -139,7 +146,8 @@ void QueueInput(const InputEvent& event) {
         // sends them: the window's own keys do not act on what is not shown.
         Window* top = LookupWindow(TopLevelOf(target));
         bool system = event.alt || event.vk == VK_F10 || (top && IsIconic(*top));
-        Queue(target, system ? WM_SYSKEYDOWN : WM_KEYDOWN, event.vk, KeyData(event.alt), event);
+        Queue(target, system ? WM_SYSKEYDOWN : WM_KEYDOWN, event.vk, KeyData(event.alt, event.ch),
+              event);
         return;
     }
     case InputEvent::Kind::MouseDown:
@@ -214,10 +222,6 @@ bool FetchMessage(MSG* msg, bool stop_at_quit) {
             state.shift_down = input.shift;
             state.ctrl_down = input.ctrl;
             state.alt_down = input.alt;
-            if (input.msg.message == WM_KEYDOWN || input.msg.message == WM_SYSKEYDOWN) {
-                state.key_message = input.msg;
-                state.key_char = input.ch;
-            }
             *msg = input.msg;
             return true;
         }
@@ -271,13 +275,7 @@ BOOL FAR PASCAL GetMessage(LPMSG lpMsg, HWND, WORD, WORD) {
 BOOL FAR PASCAL TranslateMessage(const MSG FAR* lpMsg) {
     if (!lpMsg || (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN))
         return FALSE;
-    // The character comes from the keyboard as it was for the key message last
-    // taken from the queue; another key message types nothing now.
-    const MSG& last = User().key_message;
-    if (lpMsg->hwnd != last.hwnd || lpMsg->message != last.message ||
-        lpMsg->wParam != last.wParam || lpMsg->lParam != last.lParam)
-        return FALSE;
-    unsigned char ch = User().key_char;
+    unsigned char ch = TypedCharacter(lpMsg->lParam);
     if (ch == 0)
         return FALSE;
     PostMessage(lpMsg->hwnd, lpMsg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, ch,

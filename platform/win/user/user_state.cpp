@@ -107,8 +107,8 @@ std::string StripMnemonic(const std::string& text, int* hot) {
     return out;
 }
 
-UINT DialogCodeOf(HWND hwnd) {
-    return static_cast<UINT>(static_cast<std::int32_t>(SendMessage(hwnd, WM_GETDLGCODE, 0, 0)));
+UINT DialogCodeOf(HWND hwnd, WPARAM key) {
+    return static_cast<UINT>(static_cast<std::int32_t>(SendMessage(hwnd, WM_GETDLGCODE, key, 0)));
 }
 
 char MnemonicOf(const std::string& text) {

@@ -19,7 +19,6 @@ namespace win16 {
 
 struct QueuedInput {
     MSG msg;
-    unsigned char ch = 0; // the character a key message's key types, or 0
     bool shift = false;
     bool ctrl = false;
     bool alt = false;
@@ -37,10 +36,6 @@ struct UserState {
     bool shift_down = false;
     bool ctrl_down = false;
     bool alt_down = false;
-    // The key message last taken from the queue and the character its key
-    // typed, for TranslateMessage, which reads the keyboard as it was then.
-    MSG key_message{};
-    unsigned char key_char = 0;
     bool quit_pending = false;
     int quit_code = 0;
     HWND focus = 0;
@@ -95,8 +90,9 @@ std::string StripMnemonic(const std::string& text, int* hot);
 // The mnemonic letter, lower case, or 0.
 char MnemonicOf(const std::string& text);
 
-// What a control says it wants of the dialog manager (WM_GETDLGCODE).
-UINT DialogCodeOf(HWND hwnd);
+// What a control says it wants of the dialog manager (WM_GETDLGCODE), asked
+// for a key or for none.
+UINT DialogCodeOf(HWND hwnd, WPARAM key = 0);
 
 // A rectangle of the size, cut to the screen, centred over the owner (the
 // screen when there is none) and kept on the screen.
