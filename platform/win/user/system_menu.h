@@ -15,7 +15,8 @@ class Canvas;
 // box closes the window (on an icon it restores it).
 void TrackSystemMenu(HWND hwnd, bool from_keyboard);
 
-// Draws the menu while it is down (the painter calls it last).
+// Draws the menu while it is down, over every window, before the screen is
+// shown.
 void PaintSystemMenu(Canvas& screen);
 
 // While the menu is down: its cells, frame included, and those of its
