@@ -206,8 +206,10 @@ InputEvent WaitForInput() {
     }
 }
 
-bool FetchMessage(MSG* msg, bool stop_at_quit) {
+bool FetchMessage(MSG* msg, bool stop_at_quit, bool* from_input) {
     UserState& state = User();
+    if (from_input)
+        *from_input = false;
     for (;;) {
         if (!state.posted.empty()) {
             *msg = state.posted.front();
@@ -223,6 +225,8 @@ bool FetchMessage(MSG* msg, bool stop_at_quit) {
             state.ctrl_down = input.ctrl;
             state.alt_down = input.alt;
             *msg = input.msg;
+            if (from_input)
+                *from_input = true;
             return true;
         }
         // Nothing else waits: a window with an update region is painted.

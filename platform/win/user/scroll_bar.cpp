@@ -49,21 +49,30 @@ void Scroll(HWND hwnd, WPARAM code, int pos) {
     SendMessage(hwnd, WM_VSCROLL, code, MAKELONG(pos, 0));
 }
 
-// Waits for the button to come up and gives its cell.
-InputEvent WaitForButtonUp(HWND hwnd, bool dragging) {
+// Takes messages from the queue until the button comes up, with the window
+// holding the mouse meanwhile, and gives the cell where it came up.  Other
+// windows' messages (posted ones, paints) are dispatched; other input while
+// the button is down is lost.
+POINT WaitForButtonUp(HWND hwnd, bool dragging) {
+    User().capture = hwnd;
     for (;;) {
-        InputEvent event = WaitForInput();
-        if (event.kind == InputEvent::Kind::MouseUp)
-            return event;
-        if (dragging && event.kind == InputEvent::Kind::MouseMove) {
+        MSG msg;
+        bool input = false;
+        FetchMessage(&msg, false, &input);
+        if (msg.hwnd == hwnd && msg.message == WM_LBUTTONUP)
+            return msg.pt;
+        if (msg.hwnd == hwnd && msg.message == WM_MOUSEMOVE) {
             Window* w = LookupWindow(hwnd);
-            if (!w)
+            if (!w || !dragging)
                 continue;
-            int pos = PositionAtRow(*w, event.row);
+            int pos = PositionAtRow(*w, msg.pt.y);
             w->vscroll.track_pos = pos;
             Invalidate();
             Scroll(hwnd, SB_THUMBTRACK, pos);
+            continue;
         }
+        if (!input)
+            DispatchMessage(&msg);
     }
 }
 
@@ -122,9 +131,9 @@ void TrackScrollBar(HWND hwnd, int, int row) {
     }
     w->vscroll.tracking = true;
     w->vscroll.track_pos = w->vscroll.pos;
-    InputEvent up = WaitForButtonUp(hwnd, true);
+    POINT up = WaitForButtonUp(hwnd, true);
     if ((w = LookupWindow(hwnd))) {
-        int pos = PositionAtRow(*w, up.row);
+        int pos = PositionAtRow(*w, up.y);
         w->vscroll.tracking = false;
         Invalidate();
         Scroll(hwnd, SB_THUMBPOSITION, pos);

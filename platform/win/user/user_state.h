@@ -75,8 +75,9 @@ struct InputEvent;
 InputEvent WaitForInput();
 
 // Takes the next message: posted ones first, then (when stop_at_quit) the
-// pending quit request by returning false without taking it, then input.
-bool FetchMessage(MSG* msg, bool stop_at_quit);
+// pending quit request by returning false without taking it, then input,
+// then a paint.  from_input, when given, says whether it came from input.
+bool FetchMessage(MSG* msg, bool stop_at_quit, bool* from_input = nullptr);
 
 // Turns an input event into input messages in the queue.
 void QueueInput(const InputEvent& event);
