@@ -165,6 +165,7 @@ typedef struct tagOFSTRUCT {
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
 #define WM_LBUTTONUP 0x0202
+#define WM_LBUTTONDBLCLK 0x0203
 #define WM_USER 0x0400
 
 // Hit-test codes of the parts of a window (wParam of WM_NCLBUTTONDOWN)

@@ -3,6 +3,7 @@
 // leaves).
 #include "user/menu_bar.h"
 #include "user/paint.h"
+#include "user/tracking.h"
 
 #include <cctype>
 
@@ -83,6 +84,33 @@ bool MenuBarMnemonic(HWND hwnd, char letter) {
     return true;
 }
 
+namespace {
+
+// A key of the menu bar's own: the arrows move along it, Enter chooses,
+// Esc and F10 leave.  False for any other key.
+bool MenuBarKey(Window& w, WPARAM vk, int count, int* chosen, bool* done) {
+    switch (vk) {
+    case VK_LEFT:
+        w.menu_selected = (w.menu_selected + count - 1) % count;
+        return true;
+    case VK_RIGHT:
+        w.menu_selected = (w.menu_selected + 1) % count;
+        return true;
+    case VK_RETURN:
+        *chosen = w.menu_selected;
+        *done = true;
+        return true;
+    case VK_ESCAPE:
+    case VK_F10:
+        *done = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void RunMenuBarFromKeyboard(HWND hwnd) {
     Window* w = LookupWindow(hwnd);
     if (!w || !w->menu || w->menu->count == 0)
@@ -91,38 +119,34 @@ void RunMenuBarFromKeyboard(HWND hwnd) {
     w->menu_selected = 0;
     Invalidate();
     int chosen = -1;
-    for (bool done = false; !done;) {
-        InputEvent event = WaitForInput();
-        if (event.kind == InputEvent::Kind::MouseDown) {
-            chosen = event.row == MenuBarRow(*w) ? MenuItemAt(*w, event.col) : -1;
-            done = true;
-            continue;
-        }
-        if (event.kind != InputEvent::Kind::Key)
-            continue;
-        switch (event.vk) {
-        case VK_LEFT:
-            w->menu_selected = (w->menu_selected + count - 1) % count;
-            break;
-        case VK_RIGHT:
-            w->menu_selected = (w->menu_selected + 1) % count;
-            break;
-        case VK_RETURN:
-            chosen = w->menu_selected;
-            done = true;
-            break;
-        case VK_ESCAPE:
-        case VK_F10:
-            done = true;
-            break;
-        default:
-            if (int index = ItemWithMnemonic(*w, static_cast<char>(event.ch)); index >= 0) {
-                chosen = index;
+    {
+        MouseHold hold(hwnd);
+        for (bool done = false; !done;) {
+            MSG msg = NextTrackingInput();
+            switch (msg.message) {
+            case WM_LBUTTONDOWN:
+            case WM_LBUTTONDBLCLK:
+                // A press anywhere ends the loop; on an item it chooses it.
+                chosen = msg.pt.y == MenuBarRow(*w) ? MenuItemAt(*w, msg.pt.x) : -1;
                 done = true;
+                continue;
+            case WM_CHAR:
+            case WM_SYSCHAR:
+                if (int index = ItemWithMnemonic(*w, static_cast<char>(msg.wParam)); index >= 0) {
+                    chosen = index;
+                    done = true;
+                }
+                break;
+            case WM_KEYDOWN:
+            case WM_SYSKEYDOWN:
+                if (!MenuBarKey(*w, msg.wParam, count, &chosen, &done))
+                    TranslateMessage(&msg);
+                break;
+            default:
+                continue; // other input is lost while the menu bar is worked
             }
-            break;
+            Invalidate();
         }
-        Invalidate();
     }
     w->menu_selected = -1;
     Invalidate();

@@ -80,6 +80,12 @@ HWND TopLevelAt(int col, int row) {
 }
 
 void QueueMouseDown(const InputEvent& event) {
+    // A window that holds the mouse gets the press wherever it is.
+    if (Window* held = LookupWindow(User().capture)) {
+        Queue(held->handle, event.double_click ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON,
+              MAKELONG(event.col - held->client.col, event.row - held->client.row), event);
+        return;
+    }
     HWND top = TopLevelAt(event.col, event.row);
     HWND active = ActiveWindow();
     if (!top || (top != active && !User().modal.empty()))
@@ -115,7 +121,7 @@ void QueueMouseAtCapture(WORD message, const InputEvent& event) {
     Window* t = LookupWindow(target);
     if (!t)
         return;
-    if (message == WM_LBUTTONUP)
+    if (message == WM_LBUTTONUP && !User().capture_held)
         User().capture = 0;
     Queue(target, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON,
           MAKELONG(event.col - t->client.col, event.row - t->client.row), event);

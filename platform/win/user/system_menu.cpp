@@ -5,6 +5,7 @@
 // always greyed.
 #include "user/system_menu.h"
 #include "user/paint.h"
+#include "user/tracking.h"
 
 #include <algorithm>
 #include <optional>
@@ -113,22 +114,31 @@ int ItemWithMnemonic(const DroppedMenu& menu, unsigned char ch) {
 
 // What the user did with the dropped menu: a command, or 0 for none.
 WORD Track(DroppedMenu& menu, const CellRect& box, bool iconic) {
+    MouseHold hold(menu.hwnd);
     for (;;) {
         Invalidate();
-        InputEvent event = WaitForInput();
-        if (event.kind == InputEvent::Kind::MouseDown) {
-            if (box.contains(event.col, event.row))
-                return event.double_click ? (iconic ? SC_RESTORE : SC_CLOSE) : 0;
-            int index = ItemAt(menu, event.col, event.row);
+        MSG msg = NextTrackingInput();
+        int col = msg.pt.x;
+        int row = msg.pt.y;
+        if (msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK) {
+            if (box.contains(col, row))
+                return msg.message == WM_LBUTTONDBLCLK ? (iconic ? SC_RESTORE : SC_CLOSE) : 0;
+            int index = ItemAt(menu, col, row);
             if (index >= 0 && menu.items[index].enabled)
                 return menu.items[index].command;
-            if (!menu.rect.contains(event.col, event.row))
+            if (!menu.rect.contains(col, row))
                 return 0; // a click elsewhere leaves the menu and is lost
             continue;
         }
-        if (event.kind != InputEvent::Kind::Key)
+        if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
+            if (int index = ItemWithMnemonic(menu, static_cast<unsigned char>(msg.wParam));
+                index >= 0 && menu.items[index].enabled)
+                return menu.items[index].command;
             continue;
-        switch (event.vk) {
+        }
+        if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
+            continue; // other input is lost while the menu is down
+        switch (msg.wParam) {
         case VK_UP:
             menu.selected = Step(menu, menu.selected, -1);
             break;
@@ -145,9 +155,7 @@ WORD Track(DroppedMenu& menu, const CellRect& box, bool iconic) {
         case VK_F10:
             return 0;
         default:
-            if (int index = ItemWithMnemonic(menu, event.ch);
-                index >= 0 && menu.items[index].enabled)
-                return menu.items[index].command;
+            TranslateMessage(&msg); // its character, if any, comes next
             break;
         }
     }

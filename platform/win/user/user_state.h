@@ -40,6 +40,7 @@ struct UserState {
     int quit_code = 0;
     HWND focus = 0;
     HWND capture = 0;          // the window that got the mouse button down
+    bool capture_held = false; // a tracking loop holds it past the button's release
     std::vector<HWND> modal;   // modal dialogs and boxes, innermost last
     HWND next_handle = 0x0100; // 16-bit handles, never reused within a run
     bool desktop_dirty = true; // the desktop is to be cleared before windows paint
