@@ -4,6 +4,7 @@
 // with SB_ENDSCROLL when the button comes up.
 #include "user/scroll_bar.h"
 #include "user/paint.h"
+#include "user/tracking.h"
 
 #include <algorithm>
 
@@ -54,11 +55,9 @@ void Scroll(HWND hwnd, WPARAM code, int pos) {
 // windows' messages (posted ones, paints) are dispatched; other input while
 // the button is down is lost.
 POINT WaitForButtonUp(HWND hwnd, bool dragging) {
-    User().capture = hwnd;
+    User().capture = hwnd; // until the button comes up
     for (;;) {
-        MSG msg;
-        bool input = false;
-        FetchMessage(&msg, false, &input);
+        MSG msg = NextTrackingInput();
         if (msg.hwnd == hwnd && msg.message == WM_LBUTTONUP)
             return msg.pt;
         if (msg.hwnd == hwnd && msg.message == WM_MOUSEMOVE) {
@@ -69,10 +68,7 @@ POINT WaitForButtonUp(HWND hwnd, bool dragging) {
             w->vscroll.track_pos = pos;
             Invalidate();
             Scroll(hwnd, SB_THUMBTRACK, pos);
-            continue;
         }
-        if (!input)
-            DispatchMessage(&msg);
     }
 }
 
