@@ -1,7 +1,8 @@
 // A property of a fuzz target that must hold for every input. A violation
 // prints what failed and aborts, which libFuzzer and the corpus runner both
 // report as a finding.
-#pragma once
+#ifndef FUZZ_FUZZ_CHECK_H
+#define FUZZ_FUZZ_CHECK_H
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,3 +14,5 @@
             std::abort();                                                                          \
         }                                                                                          \
     } while (false)
+
+#endif

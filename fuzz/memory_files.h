@@ -1,7 +1,8 @@
 // DOS file services on files held in memory, for fuzz targets: names are
 // compared as DOS compares them (without case), and reads may be cut into
 // pieces smaller than asked for, as a device may deliver them.
-#pragma once
+#ifndef FUZZ_MEMORY_FILES_H
+#define FUZZ_MEMORY_FILES_H
 
 #include "dos/file_services.h"
 
@@ -48,3 +49,5 @@ class MemoryFiles : public dos::FileServices {
 };
 
 } // namespace zebfuzz
+
+#endif

@@ -4,7 +4,8 @@
 // after a line-ending CR belongs to that line end, NUL bytes are left out,
 // and the end of the data ends the last line. It also counts the reads a
 // reader with one buffer of 512 bytes makes, and when.
-#pragma once
+#ifndef FUZZ_REFERENCE_LINES_H
+#define FUZZ_REFERENCE_LINES_H
 
 #include <algorithm>
 #include <string>
@@ -97,3 +98,5 @@ inline std::string reference_written(const std::vector<std::string>& lines) {
 }
 
 } // namespace zebfuzz
+
+#endif

@@ -1,7 +1,8 @@
 // The message a list line names, for the floors of the zebstrip benchmark:
 // the text after "#:" up to the next blank, zero-padded to six characters,
 // in the mail directory of its last digit.
-#pragma once
+#ifndef BENCH_ZEBSTRIP_LIST_MESSAGE_H
+#define BENCH_ZEBSTRIP_LIST_MESSAGE_H
 
 #include <algorithm>
 #include <cctype>
@@ -34,3 +35,5 @@ inline std::string dos_path_of(const std::string& tail) {
 }
 
 } // namespace zebbench
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef TESTS_STRIPPER_FAILING_FILES_H
+#define TESTS_STRIPPER_FAILING_FILES_H
 
 // File services for tests that pass every operation to the real ones and
 // log it, and that can make any operation fail, or do anything else at it
@@ -101,3 +102,5 @@ class FailingFiles : public dos::FileServices {
 };
 
 } // namespace zebtest
+
+#endif
