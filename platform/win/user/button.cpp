@@ -37,7 +37,7 @@ bool FreeCell(const Window& button, int col, int row) {
 // leaves room for them, else in the free cells of the dialog just beside it.
 void PaintButton(Canvas& parent_client, const Window& w, const Window&, CellRole) {
     Canvas canvas = parent_client.inside(w.rect);
-    bool focused = User().focus == w.handle;
+    bool focused = GetFocus() == w.handle;
     CellRole role = focused ? CellRole::ButtonFocus : CellRole::Button;
     int row = w.rect.row + (w.rect.height - 1) / 2;
     int len = static_cast<int>(StripMnemonic(w.text, nullptr).size());

@@ -97,7 +97,7 @@ void MoveFocus(HWND dialog, bool backwards) {
     std::vector<HWND> stops = TabStops(*d);
     if (stops.empty())
         return;
-    auto at = std::find(stops.begin(), stops.end(), User().focus);
+    auto at = std::find(stops.begin(), stops.end(), GetFocus());
     int n = static_cast<int>(stops.size());
     int index;
     if (at == stops.end())
@@ -234,7 +234,7 @@ int RunModalDialog(const DialogResource& tmpl, HINSTANCE hInstance, HWND hWndPar
     if (!cls)
         return -1;
     UserState& state = User();
-    HWND previous_focus = state.focus;
+    HWND previous_focus = GetFocus();
 
     // The template gives the client area; the frame and caption come around it.
     int client_w = (tmpl.cx + 3) / 4;
@@ -278,7 +278,7 @@ int RunModalDialog(const DialogResource& tmpl, HINSTANCE hInstance, HWND hWndPar
     if (DialogState* s = DialogOf(dialog); s && !s->ended) {
         if (init && first)
             FocusByDialogManager(dialog, first);
-        else if (!state.focus || !IsInside(state.focus, dialog))
+        else if (!GetFocus() || !IsInside(GetFocus(), dialog))
             SetFocus(dialog);
     }
     if (DialogOf(dialog))
