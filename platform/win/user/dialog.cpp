@@ -3,11 +3,11 @@
 // Esc, Close) and the modal loop, which ends on EndDialog or on a pending quit
 // request (left for the loop outside).
 #include "user/dialog.h"
-#include "user/paint.h"
 
 #include <algorithm>
 
 #include "user/builtin_classes.h"
+#include "user/paint.h"
 #include "user/user_state.h"
 
 namespace win16 {

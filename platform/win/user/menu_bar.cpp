@@ -2,14 +2,14 @@
 // and the keyboard mode that F10 starts (arrows move, Enter chooses, Esc
 // leaves).
 #include "user/menu_bar.h"
-#include "user/paint.h"
-#include "user/tracking.h"
 
 #include <cctype>
 
 #include "screen/backend.h"
 #include "user/canvas.h"
 #include "user/nonclient.h"
+#include "user/paint.h"
+#include "user/tracking.h"
 #include "user/user_state.h"
 
 namespace win16 {

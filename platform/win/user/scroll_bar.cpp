@@ -3,14 +3,14 @@
 // the thumb steps a page, and the thumb can be dragged.  Every action ends
 // with SB_ENDSCROLL when the button comes up.
 #include "user/scroll_bar.h"
-#include "user/paint.h"
-#include "user/tracking.h"
 
 #include <algorithm>
 
 #include "screen/backend.h"
 #include "user/canvas.h"
 #include "user/nonclient.h"
+#include "user/paint.h"
+#include "user/tracking.h"
 #include "user/user_state.h"
 
 namespace win16 {

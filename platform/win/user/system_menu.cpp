@@ -4,8 +4,6 @@
 // Close.  A window of cells is neither moved nor sized, so Move and Size are
 // always greyed.
 #include "user/system_menu.h"
-#include "user/paint.h"
-#include "user/tracking.h"
 
 #include <algorithm>
 #include <optional>
@@ -15,6 +13,8 @@
 #include "screen/backend.h"
 #include "user/canvas.h"
 #include "user/nonclient.h"
+#include "user/paint.h"
+#include "user/tracking.h"
 #include "user/user_state.h"
 
 namespace win16 {
