@@ -17,7 +17,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
@@ -58,11 +57,13 @@ int main(int argc, char** argv) {
     files.keep_notes_as("zebstrip.message");
     zeb::RunOutcome outcome;
     // The run's screen is on standard output when that is a terminal.
-    zeb::host::tell_earlier_work_file_when_kept(outcome, isatty(1) != 0 && isatty(2) != 0);
+    zeb::host::tell_earlier_work_file_when_kept(outcome, dos::standard_output_is_screen() &&
+                                                             dos::standard_error_is_screen());
     int status = zeb::run_zebstrip(tail, console, keyboard, files, outcome);
     console.close();
     // A sysop at a terminal also hears how a run went; a script only of trouble.
-    for (const std::string& line : zeb::host::report_lines(outcome, isatty(2) != 0))
-        std::fprintf(stderr, "%s\n", line.c_str());
+    for (const std::string& line :
+         zeb::host::report_lines(outcome, dos::standard_error_is_screen()))
+        dos::tell_on_standard_error(line);
     return status;
 }

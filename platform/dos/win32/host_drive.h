@@ -1,0 +1,96 @@
+#ifndef DOS_WIN32_HOST_DRIVE_H
+#define DOS_WIN32_HOST_DRIVE_H
+
+#include "dos/dos_name.h"
+#include "host/win32/case_blind_lookup.h"
+#include "host/win32/file_identity.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+#include <windows.h>
+
+namespace dos {
+
+// What dos::HostFiles does on Windows: DOS names on a folder that stands
+// for drive C:, through CreateFileW with full paths. Each folder of a path is
+// held open for the run and known by its identity; after each open the
+// folder's path is checked to name it still. The last part of a name is
+// never followed (a reparse point is refused, 75; deleting removes the
+// link itself), only regular files are opened (a device is 68), and what is
+// deleted, emptied or renamed is the file opened and checked, by its handle.
+class HostDrive {
+  public:
+    // root and cwd: full paths of the drive's folder and the working folder.
+    HostDrive(std::wstring root, std::wstring cwd, bool flush_each);
+    ~HostDrive();
+    HostDrive(const HostDrive&) = delete;
+    HostDrive& operator=(const HostDrive&) = delete;
+
+    int open_read(const std::string& name);
+    int open_write(const std::string& name);
+    std::size_t read(int handle, char* buffer, std::size_t size);
+    void write(int handle, const char* buffer, std::size_t size);
+    void close(int handle);
+    void remove(const std::string& name);
+    void rename(const std::string& from, const std::string& to);
+    void write_out();
+    // Of a file opened for reading: its length at the open.
+    std::size_t length(int handle);
+    void note_message(int handle, const std::string& message);
+    std::string noted_message(const std::string& name);
+    std::string host_path(const std::string& name, NameUse use);
+
+  private:
+    struct Dir {
+        explicit Dir(std::wstring p);
+        std::wstring path; // full, with the \\?\ prefix
+        HANDLE handle = INVALID_HANDLE_VALUE;
+        host::FileIdentity identity;
+        host::CaseBlindNames names;
+        // Files this run deleted or renamed away here, upper-cased DOS name ->
+        // host spelling, for the file created anew in its place.
+        std::unordered_map<std::string, std::wstring> gone;
+        int named_streams = -1; // the volume keeps them: -1 not asked yet
+    };
+    struct Place {
+        Dir* dir = nullptr;
+        std::string spelled;
+        std::string upper;
+    };
+    struct Open {
+        int handle = 0;
+        HANDLE file = INVALID_HANDLE_VALUE;
+        host::FileIdentity identity;
+        Dir* dir = nullptr;
+        std::wstring path;
+        bool written = false;
+        std::size_t length = 0;
+    };
+
+    Place resolve(const std::string& name, NameUse use);
+    Dir* dir_at(const std::wstring& path);
+    void check_dir_still_there(Dir& dir);
+    std::optional<std::wstring> existing(const Place& place);
+    std::wstring path_in(const Dir& dir, const std::wstring& name) const;
+    void check_may_replace(const host::FileFacts& facts) const;
+    void delete_opened(HANDLE file);
+    HANDLE create_new(const Place& place, const std::wstring& host_name);
+    bool named_streams(Dir& dir, HANDLE any_file);
+    Open& open_of(int handle);
+    int start_handle(HANDLE file, const host::FileIdentity& identity, Dir* dir, std::wstring path);
+    std::size_t dos_cwd_length() const;
+
+    std::wstring root_;
+    std::wstring cwd_;
+    bool flush_each_;
+    DWORD flush_error_ = 0; // the first failed flush since the last write-out
+    std::unordered_map<std::wstring, std::unique_ptr<Dir>> dirs_;
+    std::vector<Open> open_;
+    int next_handle_ = 1;
+};
+
+} // namespace dos
+
+#endif

@@ -1,0 +1,137 @@
+// The file services' interface on Windows: every call goes to the drive on
+// the host folder.
+#include "dos/host_files.h"
+
+#include "host/win32/oem_names.h"
+#include "host_drive.h"
+
+#include <windows.h>
+
+namespace dos {
+
+namespace {
+
+std::wstring environment(const wchar_t* name) {
+    DWORD n = GetEnvironmentVariableW(name, nullptr, 0);
+    if (n == 0)
+        return {};
+    std::wstring value(n, L'\0');
+    n = GetEnvironmentVariableW(name, value.data(), n);
+    value.resize(n);
+    return value;
+}
+
+std::wstring full_path(const std::wstring& path) {
+    DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (n == 0)
+        return {};
+    std::wstring full(n, L'\0');
+    n = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
+    full.resize(n);
+    // C:\BBS\ -> C:\BBS; the root C:\ keeps its backslash.
+    while (full.size() > 3 && full.back() == L'\\')
+        full.pop_back();
+    return full;
+}
+
+// The host paths of the constructor are UTF-8, so that any folder name serves.
+std::wstring wide_path(const std::string& utf8) {
+    if (utf8.empty())
+        return {};
+    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+    return full_path(wide);
+}
+
+std::string utf8_path(const std::wstring& wide) {
+    if (wide.empty())
+        return {};
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n,
+                        nullptr, nullptr);
+    return utf8;
+}
+
+} // namespace
+
+// On Windows every read and write the program makes is one system call;
+// Unbuffered also flushes each written file at its close (FlushFileBuffers).
+HostFiles::HostFiles(std::string drive_root, std::string cwd, Transfer transfer)
+    : drive_(std::make_unique<HostDrive>(wide_path(drive_root), wide_path(cwd),
+                                         transfer == Transfer::Unbuffered)) {}
+
+HostFiles::~HostFiles() = default;
+
+// The drive's folder as given (the bytes of the ANSI code page, as the C
+// library hands over the environment; a relative one is taken from the
+// working folder); relative names from the working folder.
+HostFiles HostFiles::on_drive(std::string drive_root) {
+    std::wstring cwd = full_path(L".");
+    std::wstring drive;
+    if (!drive_root.empty()) {
+        int n = MultiByteToWideChar(CP_ACP, 0, drive_root.data(),
+                                    static_cast<int>(drive_root.size()), nullptr, 0);
+        drive.resize(static_cast<std::size_t>(n));
+        MultiByteToWideChar(CP_ACP, 0, drive_root.data(), static_cast<int>(drive_root.size()),
+                            drive.data(), n);
+    }
+    std::wstring root = drive.empty() ? std::wstring() : full_path(drive);
+    // ZEBSTRIP_FLUSH=1: each written file flushed at its close, which
+    // docs/windows.md weighs against leaving it to the system.
+    bool flush_each = environment(L"ZEBSTRIP_FLUSH") == L"1";
+    return HostFiles(utf8_path(root), utf8_path(cwd),
+                     flush_each ? Transfer::Unbuffered : Transfer::Gathered);
+}
+
+int HostFiles::open_read(const std::string& name) {
+    return drive_->open_read(name);
+}
+
+int HostFiles::open_write(const std::string& name) {
+    return drive_->open_write(name);
+}
+
+std::size_t HostFiles::read(int handle, char* buffer, std::size_t size) {
+    return drive_->read(handle, buffer, size);
+}
+
+void HostFiles::write(int handle, const char* buffer, std::size_t size) {
+    drive_->write(handle, buffer, size);
+}
+
+void HostFiles::close(int handle) {
+    drive_->close(handle);
+}
+
+void HostFiles::remove(const std::string& name) {
+    drive_->remove(name);
+}
+
+void HostFiles::rename(const std::string& from, const std::string& to) {
+    drive_->rename(from, to);
+}
+
+void HostFiles::write_out() {
+    drive_->write_out();
+}
+
+std::size_t HostFiles::length(int handle) {
+    return drive_->length(handle);
+}
+
+void HostFiles::note_message(int handle, const std::string& message) {
+    drive_->note_message(handle, message);
+}
+
+std::string HostFiles::noted_message(const std::string& name) {
+    return drive_->noted_message(name);
+}
+
+std::string HostFiles::host_path(const std::string& name, NameUse use) {
+    return drive_->host_path(name, use);
+}
+
+} // namespace dos

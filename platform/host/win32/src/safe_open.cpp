@@ -1,0 +1,51 @@
+#include "host/win32/safe_open.h"
+
+namespace host {
+
+namespace {
+
+// Others may read, write and delete what we hold open, as on a POSIX host;
+// a program that locks a file still refuses us.
+constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+} // namespace
+
+std::wstring long_path(const std::wstring& full_path) {
+    if (full_path.starts_with(L"\\\\?\\"))
+        return full_path;
+    if (full_path.starts_with(L"\\\\")) // \\server\share\... -> \\?\UNC\server\share\...
+        return L"\\\\?\\UNC\\" + full_path.substr(2);
+    return L"\\\\?\\" + full_path;
+}
+
+OpenResult open_no_follow(const std::wstring& path, DWORD access, DWORD disposition,
+                          bool keep_link) {
+    OpenResult r;
+    HANDLE h = CreateFileW(
+        path.c_str(), access, kShare, nullptr, disposition,
+        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        r.error = GetLastError();
+        return r;
+    }
+    if (!facts_of(h, &r.facts)) {
+        r.error = GetLastError();
+        CloseHandle(h);
+        return r;
+    }
+    if (!r.facts.disk_file)
+        r.kind = Opened::Device;
+    else if ((r.facts.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        r.kind = Opened::Link;
+    else if ((r.facts.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        r.kind = Opened::Directory;
+    else
+        r.kind = Opened::RegularFile;
+    if (r.kind == Opened::RegularFile || (r.kind == Opened::Link && keep_link))
+        r.handle = h;
+    else
+        CloseHandle(h);
+    return r;
+}
+
+} // namespace host
