@@ -32,12 +32,6 @@ std::wstring parent_of(const std::wstring& dir) {
     fail_win32(GetLastError());
 }
 
-// A file opened for what the program does with it, and what it turned out to be.
-host::OpenResult open_checked(const std::wstring& path, DWORD access, DWORD disposition,
-                              bool keep_link = false) {
-    return host::open_no_follow(path, access, disposition, keep_link);
-}
-
 // Only regular files are files to DOS: a link or a folder is refused (75), a
 // device, pipe or console is a device name (68).
 void refuse_other_kinds(const host::OpenResult& r) {
@@ -46,8 +40,6 @@ void refuse_other_kinds(const host::OpenResult& r) {
         return;
     case host::Opened::Link:
     case host::Opened::Directory:
-        if (r.handle != INVALID_HANDLE_VALUE)
-            CloseHandle(r.handle);
         throw Failure(75);
     case host::Opened::Device:
         throw Failure(68);
@@ -91,9 +83,13 @@ HostDrive::~HostDrive() {
 }
 
 std::wstring HostDrive::path_in(const Dir& dir, const std::wstring& name) const {
-    if (!dir.path.empty() && dir.path.back() == L'\\')
-        return dir.path + name;
-    return dir.path + L"\\" + name;
+    return host::path_in(dir.path, name);
+}
+
+// An entry of the folder opened for what the program does with it, and what
+// it turned out to be.
+host::OpenResult HostDrive::open_entry(const Dir& dir, const std::wstring& name, DWORD access) {
+    return host::open_no_follow(dir.path, dir.final_path, name, access, OPEN_EXISTING);
 }
 
 // A folder is opened once and held for the run: without delete sharing, so
@@ -124,6 +120,7 @@ HostDrive::Dir* HostDrive::dir_at(const std::wstring& path) {
     auto dir = std::make_unique<Dir>(path);
     dir->handle = h;
     dir->identity = facts.identity;
+    dir->final_path = host::final_path_of(h);
     return dirs_.emplace(path, std::move(dir)).first->second.get();
 }
 
@@ -251,7 +248,7 @@ int HostDrive::open_read(const std::string& name) {
     if (!found)
         throw Failure(53);
     std::wstring path = path_in(*place.dir, *found);
-    host::OpenResult r = open_checked(path, GENERIC_READ, OPEN_EXISTING);
+    host::OpenResult r = open_entry(*place.dir, *found, GENERIC_READ);
     if (r.kind == host::Opened::Failed && r.error == ERROR_FILE_NOT_FOUND)
         throw Failure(53);
     refuse_other_kinds(r);
@@ -281,8 +278,8 @@ int HostDrive::open_write(const std::string& name) {
     std::wstring host_name;
     if (found) {
         host_name = *found;
-        host::OpenResult r = open_checked(path_in(*place.dir, host_name),
-                                          GENERIC_READ | GENERIC_WRITE | DELETE, OPEN_EXISTING);
+        host::OpenResult r =
+            open_entry(*place.dir, host_name, GENERIC_READ | GENERIC_WRITE | DELETE);
         if (r.kind == host::Opened::Failed && r.error == ERROR_FILE_NOT_FOUND) {
             found.reset(); // gone behind our back: made anew below
         } else {
@@ -383,13 +380,16 @@ void HostDrive::remove(const std::string& name) {
     std::optional<std::wstring> found = existing(place);
     if (!found)
         throw Failure(53);
-    host::OpenResult r =
-        open_checked(path_in(*place.dir, *found), DELETE | FILE_READ_ATTRIBUTES, OPEN_EXISTING,
-                     /*keep_link=*/true);
+    host::OpenResult r = open_entry(*place.dir, *found, DELETE | FILE_READ_ATTRIBUTES);
     if (r.kind == host::Opened::Failed && r.error == ERROR_FILE_NOT_FOUND)
         throw Failure(53);
-    refuse_other_kinds(r);
-    if (r.kind == host::Opened::RegularFile) {
+    if (r.kind == host::Opened::Link) {
+        // The link itself goes, by its name: a handle may hold what it points to.
+        check_dir_still_there(*place.dir);
+        if (!DeleteFileW(path_in(*place.dir, *found).c_str()))
+            fail_last_error();
+    } else {
+        refuse_other_kinds(r);
         try {
             check_may_replace(r.facts);
             check_dir_still_there(*place.dir);
@@ -397,8 +397,8 @@ void HostDrive::remove(const std::string& name) {
             CloseHandle(r.handle);
             throw;
         }
+        delete_opened(r.handle);
     }
-    delete_opened(r.handle);
     place.dir->names.removed(*found);
     place.dir->gone[place.upper] = *found;
 }
@@ -415,8 +415,7 @@ void HostDrive::rename(const std::string& from, const std::string& to) {
     auto old = target.dir->gone.find(target.upper);
     std::wstring target_name =
         old != target.dir->gone.end() ? old->second : host::wide_from_oem(target.spelled);
-    host::OpenResult r = open_checked(path_in(*source.dir, *source_name),
-                                      DELETE | FILE_READ_ATTRIBUTES, OPEN_EXISTING);
+    host::OpenResult r = open_entry(*source.dir, *source_name, DELETE | FILE_READ_ATTRIBUTES);
     if (r.kind == host::Opened::Failed && r.error == ERROR_FILE_NOT_FOUND)
         throw Failure(53);
     refuse_other_kinds(r);
@@ -500,12 +499,9 @@ std::string HostDrive::noted_message(const std::string& name) {
         if (!found)
             return {};
         std::wstring path = path_in(*place.dir, *found);
-        host::OpenResult r = open_checked(path, GENERIC_READ, OPEN_EXISTING);
-        if (r.kind != host::Opened::RegularFile) {
-            if (r.handle != INVALID_HANDLE_VALUE)
-                CloseHandle(r.handle);
+        host::OpenResult r = open_entry(*place.dir, *found, GENERIC_READ);
+        if (r.kind != host::Opened::RegularFile)
             return {};
-        }
         bool streams = named_streams(*place.dir, r.handle);
         CloseHandle(r.handle);
         if (!streams)

@@ -4,6 +4,7 @@
 #include "dos/dos_name.h"
 #include "host/win32/case_blind_lookup.h"
 #include "host/win32/file_identity.h"
+#include "host/win32/safe_open.h"
 
 #include <memory>
 #include <string>
@@ -48,6 +49,7 @@ class HostDrive {
         std::wstring path; // full, with the \\?\ prefix
         HANDLE handle = INVALID_HANDLE_VALUE;
         host::FileIdentity identity;
+        std::wstring final_path; // as the system names the folder held
         host::CaseBlindNames names;
         // Files this run deleted or renamed away here, upper-cased DOS name ->
         // host spelling, for the file created anew in its place.
@@ -74,6 +76,7 @@ class HostDrive {
     void check_dir_still_there(Dir& dir);
     std::optional<std::wstring> existing(const Place& place);
     std::wstring path_in(const Dir& dir, const std::wstring& name) const;
+    host::OpenResult open_entry(const Dir& dir, const std::wstring& name, DWORD access);
     void check_may_replace(const host::FileFacts& facts) const;
     void delete_opened(HANDLE file);
     HANDLE create_new(const Place& place, const std::wstring& host_name);

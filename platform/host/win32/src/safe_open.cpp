@@ -18,9 +18,29 @@ std::wstring long_path(const std::wstring& full_path) {
     return L"\\\\?\\" + full_path;
 }
 
-OpenResult open_no_follow(const std::wstring& path, DWORD access, DWORD disposition,
-                          bool keep_link) {
+std::wstring path_in(const std::wstring& dir, const std::wstring& name) {
+    if (!dir.empty() && dir.back() == L'\\')
+        return dir + name;
+    return dir + L"\\" + name;
+}
+
+std::wstring final_path_of(HANDLE handle) {
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
+                                        FILE_NAME_NORMALIZED);
+    if (n >= path.size()) {
+        path.resize(n);
+        n = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
+                                      FILE_NAME_NORMALIZED);
+    }
+    path.resize(n < path.size() ? n : 0);
+    return path;
+}
+
+OpenResult open_no_follow(const std::wstring& dir, const std::wstring& dir_final,
+                          const std::wstring& name, DWORD access, DWORD disposition) {
     OpenResult r;
+    std::wstring path = path_in(dir, name);
     HANDLE h = CreateFileW(
         path.c_str(), access, kShare, nullptr, disposition,
         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -41,7 +61,15 @@ OpenResult open_no_follow(const std::wstring& path, DWORD access, DWORD disposit
         r.kind = Opened::Directory;
     else
         r.kind = Opened::RegularFile;
-    if (r.kind == Opened::RegularFile || (r.kind == Opened::Link && keep_link))
+    if (r.kind == Opened::RegularFile || r.kind == Opened::Directory) {
+        std::wstring expected = path_in(dir_final, name);
+        std::wstring opened = final_path_of(h);
+        if (!opened.empty() && !dir_final.empty() &&
+            CompareStringOrdinal(opened.data(), static_cast<int>(opened.size()), expected.data(),
+                                 static_cast<int>(expected.size()), TRUE) != CSTR_EQUAL)
+            r.kind = Opened::Link;
+    }
+    if (r.kind == Opened::RegularFile)
         r.handle = h;
     else
         CloseHandle(h);
