@@ -1,0 +1,221 @@
+#!/usr/bin/env bash
+# zebstrip.exe, the native Windows build, under Wine against the Linux build:
+# each drive below is copied twice, the Linux zebstrip runs on one copy and
+# zebstrip.exe on the other with the same command line and standard input,
+# and the two must leave the same tree (names and bytes), write the same
+# standard output (cmp), the same standard error lines and end with status
+# 0.  Standard output and error are files here, as in a script: the
+# console's own screen buffer needs a console, which Wine gives only under
+# wineconsole, so it is not checked (docs/windows.md).  No X display is
+# needed.  Artefacts in build/wine-zebstrip/drives/NAME/.
+set -euo pipefail
+trap 'echo "wine zebstrip: FAILED at line $LINENO"' ERR
+cd "$(dirname "$0")/.."
+root=$PWD
+out=$root/build/wine-zebstrip
+linux=$root/build/dev/stripper/zebstrip
+exe=$root/build/windows/stripper/zebstrip.exe
+
+# --- packages -------------------------------------------------------------
+packages=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64)
+if ! bash scripts/install-deps.sh "${packages[@]}"; then
+  echo "wine zebstrip SKIPPED: could not install ${packages[*]}"
+  exit 0
+fi
+wine=$(command -v wine || echo /usr/lib/wine/wine64)
+
+# --- builds ---------------------------------------------------------------
+cmake --preset windows >/dev/null
+cmake --build --preset windows --target zebstrip
+[ -x "$linux" ] || { cmake --preset dev >/dev/null && cmake --build --preset dev --target zebstrip; }
+
+# --- Wine -----------------------------------------------------------------
+export WINEPREFIX=$out/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY
+cleanup() { wineserver -k 2>/dev/null || true; }
+trap cleanup EXIT
+if [ ! -f "$out/prefix/.zebstrip-ready" ]; then
+  echo "wine zebstrip: making a Wine prefix"
+  rm -rf "$out/prefix"
+  mkdir -p "$out"
+  timeout 180 "$wine" wineboot -i >"$out/wineboot.log" 2>&1
+  timeout 60 wineserver -w
+  touch "$out/prefix/.zebstrip-ready"
+fi
+wineserver -k 2>/dev/null || true
+timeout 30 wineserver -w
+wineserver -p
+
+# The Windows path of a host path: Wine's drive Z: is the host's root.
+winpath() { echo "Z:${1//\//\\}"; }
+
+# --- the drives -------------------------------------------------------------
+# Each side is a folder holding the drive and, beside it, a file outside the
+# drive that no run may change.
+rm -rf "$out/drives"
+mkdir -p "$out/drives"
+crlf() { printf '%s\r\n' "$@"; }
+rline() { echo "R:921203/1200z @:Q1ZEB.#NCA.CA.USA.NOAM [Bayside BBS] #:$1 Z:94401"; }
+
+# make_NAME SIDE: fills SIDE/drive with the drive of that name.
+make_sample() { cp -r "$root/examples/drive/." "$1/drive/"; }
+make_missing_message() {
+  make_sample "$1"
+  crlf "$(rline 12340)" "$(rline 777)" "$(rline 12341)" >"$1/drive/LIST.TXT"
+}
+make_read_only_message() {
+  make_sample "$1"
+  chmod a-w "$1/drive/zeb/mail/mail1/M_012341.MES"
+}
+make_list_missing() {
+  make_sample "$1"
+  rm "$1/drive/LIST.TXT"
+}
+make_list_empty() {
+  make_sample "$1"
+  : >"$1/drive/LIST.TXT"
+}
+make_list_directory() {
+  make_sample "$1"
+  rm "$1/drive/LIST.TXT"
+  mkdir "$1/drive/LIST.TXT"
+}
+make_title_key() { make_sample "$1"; }
+# A message whose line end falls across its first 512-byte buffer: the CR is
+# byte 512, its LF the first byte of the next buffer.
+make_cut_at_512() {
+  make_sample "$1"
+  local head m=$1/drive/zeb/mail/mail0/M_012340.MES
+  head=$(crlf "First line" "$(rline 1)" "$(rline 2)"; echo .)
+  head=${head%.}
+  {
+    printf '%s' "$head"
+    head -c $((511 - ${#head})) /dev/zero | tr '\0' 'x'
+    printf '\r\nR:after\r\nlast line\r\n'
+  } >"$m"
+  [ "$(head -c 512 "$m" | tail -c 1 | od -An -tx1 | tr -d ' ')" = 0d ]
+}
+make_bad_number() {
+  make_sample "$1"
+  crlf "$(rline 12340)" "$(rline '12/34')" >"$1/drive/LIST.TXT"
+}
+# Every name on the host in lower case: found without regard to case, and
+# the rewritten files keep their host spelling.
+make_lower_case() {
+  make_sample "$1"
+  (cd "$1/drive" && find . -depth -mindepth 1 | while read -r p; do
+    lower=$(dirname "$p")/$(basename "$p" | tr '[:upper:]' '[:lower:]')
+    [ "$p" = "$lower" ] || mv "$p" "$lower"
+  done)
+}
+# A message that is a symbolic link to a file outside the drive: refused,
+# and the file behind it stays as it is.
+make_linked_message() {
+  make_sample "$1"
+  mv "$1/drive/zeb/mail/mail1/M_012341.MES" "$1/outside.MES"
+  ln -s ../../../../outside.MES "$1/drive/zeb/mail/mail1/M_012341.MES"
+}
+# A work file that a run which died left with text: kept first, and said.
+make_earlier_work_file() {
+  make_sample "$1"
+  crlf "text of a run that died" >"$1/drive/zeb/zebstrip.\$\$\$"
+}
+make_break_in_wait() { make_sample "$1"; }
+
+# name | command line | standard input ("wait": none comes, a break ends the run)
+drives=(
+  "sample|/C:Q1ZEB /F:\\LIST.TXT|"
+  "missing_message|/C:Q1ZEB /F:\\LIST.TXT|"
+  "read_only_message|/C:Q1ZEB /F:\\LIST.TXT|"
+  "list_missing|/C:Q1ZEB /F:\\LIST.TXT|"
+  "list_empty|/C:Q1ZEB /F:\\LIST.TXT|"
+  "list_directory|/C:Q1ZEB /F:\\LIST.TXT|"
+  "title_key|/V|k"
+  "cut_at_512|/C:Q1ZEB /F:\\LIST.TXT|"
+  "bad_number|/C:Q1ZEB /F:\\LIST.TXT|"
+  "lower_case|/C:Q1ZEB /F:\\LIST.TXT|"
+  "linked_message|/C:Q1ZEB /F:\\LIST.TXT|"
+  "earlier_work_file|/C:Q1ZEB /F:\\LIST.TXT|"
+  "break_in_wait|/V|wait"
+)
+
+# The files of a side, each with its bytes' checksum, the read-only ones
+# and the links marked: what the two runs must leave alike.
+tree_of() {
+  (cd "$1" && find . -mindepth 1 -printf '%y %p %l\n' | sort | while read -r kind path target; do
+    if [ "$kind" = f ]; then
+      ro=""
+      [ "$(stat -c %A "$path" | cut -c3)" = w ] || ro=" read-only"
+      echo "f $path $(sha1sum <"$path" | cut -c1-40)$ro"
+    else
+      echo "$kind $path $target"
+    fi
+  done)
+}
+
+# run SIDE-DIR NAME COMMAND...: runs the command in the drive with standard
+# output and error to NAME.out and NAME.err; a break when the run waits for
+# its key (its output shows the prompt). Prints the exit status.
+run() {
+  local side=$1 name=$2 keys=$3
+  shift 3
+  local status=0
+  if [ "$keys" = wait ]; then
+    sleep 60 | (cd "$side/drive" && exec "$@" >"$side.out" 2>"$side.err") &
+    local pid=$! tries=300
+    until grep -q 'continue_' "$side.out" 2>/dev/null || [ $tries -eq 0 ]; do
+      sleep 0.1
+      tries=$((tries - 1))
+    done
+    kill -INT "$pid" 2>/dev/null || true
+    wait "$pid" || status=$?
+  else
+    (cd "$side/drive" && exec "$@" <<<"$keys" >"$side.out" 2>"$side.err") || status=$?
+  fi
+  echo "$status"
+}
+
+passed=0 failed=0
+for entry in "${drives[@]}"; do
+  IFS='|' read -r name tail keys <<<"$entry"
+  dir=$out/drives/$name
+  mkdir -p "$dir/linux/drive" "$dir/wine/drive"
+  "make_$name" "$dir/linux"
+  "make_$name" "$dir/wine"
+  read -r -a args <<<"$tail"
+  linux_status=$(ZEBSTRIP_DRIVE="$dir/linux/drive" run "$dir/linux" "$name" "$keys" "$linux" "${args[@]}")
+  wine_status=$(ZEBSTRIP_DRIVE="$(winpath "$dir/wine/drive")" run "$dir/wine" "$name" "$keys" \
+    timeout 120 "$wine" "$exe" "${args[@]}")
+  # A break ends the Linux build by its signal, zebstrip.exe with
+  # STATUS_CONTROL_C_EXIT (0xC000013A, of which Wine passes on the low byte).
+  want_linux=0 want_wine=0
+  [ "$keys" = wait ] && want_linux=130 want_wine=58
+  problems=()
+  [ "$linux_status" = "$want_linux" ] || problems+=("Linux exit status $linux_status, not $want_linux")
+  [ "$wine_status" = "$want_wine" ] || problems+=("Wine exit status $wine_status, not $want_wine")
+  tree_of "$dir/linux" >"$dir/linux.tree"
+  tree_of "$dir/wine" >"$dir/wine.tree"
+  diff -u "$dir/linux.tree" "$dir/wine.tree" >"$dir/tree.diff" || problems+=("trees differ (tree.diff)")
+  cmp -s "$dir/linux.out" "$dir/wine.out" ||
+    problems+=("standard output differs: $(cmp "$dir/linux.out" "$dir/wine.out" 2>&1 || true)")
+  # Host paths aside: the drive's folder as each side spells it; and the
+  # lines of Wine itself (a process ended while a thread waits on a pipe
+  # makes its client say "wine client error:...").
+  sed "s|$dir/linux/drive|DRIVE|g" "$dir/linux.err" >"$dir/linux.err.lines"
+  sed "s|$(winpath "$dir/wine/drive" | sed 's/\\/\\\\/g')|DRIVE|g" "$dir/wine.err" |
+    grep -v '^wine client error:' >"$dir/wine.err.lines" || true
+  diff -u "$dir/linux.err.lines" "$dir/wine.err.lines" >"$dir/stderr.diff" ||
+    problems+=("standard error differs (stderr.diff)")
+  if [ ${#problems[@]} -eq 0 ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "wine zebstrip: $name: ${problems[*]}"
+    cat "$dir/tree.diff" "$dir/stderr.diff" | head -20
+  fi
+done
+if [ "$failed" -ne 0 ]; then
+  echo "wine zebstrip: $failed of $((passed + failed)) drives differ; see $out/drives"
+  exit 1
+fi
+echo "wine zebstrip: $passed drives passed"
