@@ -166,10 +166,18 @@ HostDrive::Place HostDrive::resolve(const std::string& name, NameUse use) {
             dir = dir_at(parent_of(dir->path));
             continue;
         }
+        // A folder found once is the one the run keeps using: it is held open.
+        std::string upper = dos_upper(part);
+        if (auto known = dir->below.find(upper); known != dir->below.end()) {
+            dir = known->second;
+            continue;
+        }
         std::optional<std::wstring> found = dir->names.find(dir->path, part);
         if (!found)
             throw Failure(76);
-        dir = dir_at(path_in(*dir, *found));
+        Dir* parent = dir;
+        dir = dir_at(path_in(*parent, *found));
+        parent->below.emplace(std::move(upper), dir);
     }
     const std::string& leaf = dn.parts.back();
     if (leaf == "." || leaf == "..")

@@ -51,6 +51,8 @@ class HostDrive {
         host::FileIdentity identity;
         std::wstring final_path; // as the system names the folder held
         host::CaseBlindNames names;
+        // Folders found below it this run: upper-cased part -> folder.
+        std::unordered_map<std::string, Dir*> below;
         // Files this run deleted or renamed away here, upper-cased DOS name ->
         // host spelling, for the file created anew in its place.
         std::unordered_map<std::string, std::wstring> gone;
