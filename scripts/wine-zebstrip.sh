@@ -4,10 +4,11 @@
 # zebstrip.exe on the other with the same command line and standard input,
 # and the two must leave the same tree (names and bytes), write the same
 # standard output (cmp), the same standard error lines and end with status
-# 0.  Standard output and error are files here, as in a script: the
-# console's own screen buffer needs a console, which Wine gives only under
-# wineconsole, so it is not checked (docs/windows.md).  No X display is
-# needed.  Artefacts in build/wine-zebstrip/drives/NAME/.
+# 0.  Standard output and error are files there, as in a script.  Then a
+# few runs on a screen: each side in a tmux pane of 80 x 25, where the Linux
+# build has its terminal and zebstrip.exe the console Wine makes of it, with
+# its own screen buffer; the key of /V and Ctrl-C are typed into the pane.
+# No X display is needed.  Artefacts in build/wine-zebstrip/drives/NAME/.
 set -euo pipefail
 trap 'echo "wine zebstrip: FAILED at line $LINENO"' ERR
 cd "$(dirname "$0")/.."
@@ -17,7 +18,7 @@ linux=$root/build/dev/stripper/zebstrip
 exe=$root/build/windows/stripper/zebstrip.exe
 
 # --- packages -------------------------------------------------------------
-packages=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64)
+packages=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 tmux)
 if ! bash scripts/install-deps.sh "${packages[@]}"; then
   echo "wine zebstrip SKIPPED: could not install ${packages[*]}"
   exit 0
@@ -214,6 +215,83 @@ for entry in "${drives[@]}"; do
     cat "$dir/tree.diff" "$dir/stderr.diff" | head -20
   fi
 done
+# --- on a screen -------------------------------------------------------------
+# console_run SIDE KEY COMMAND...: runs the command in a tmux pane of 80 x 25
+# in SIDE/drive, standard error to SIDE.err; KEY (a tmux key name, or
+# "none") is typed once the pane shows the wait prompt, whose screen is kept
+# in SIDE.screen. Prints the exit status. The pane's shell outlives a
+# Ctrl-C (its trap) to write the status of the program it ended.
+console_run() {
+  local side=$1 key=$2
+  shift 2
+  local sock=zebwine-$$ tries=300
+  rm -f "$side.status" "$side.screen"
+  tmux -L "$sock" new-session -d -x 80 -y 25 \
+    "trap : INT; cd $(printf '%q' "$side/drive") && $(printf '%q ' "$@") 2>$(printf '%q' "$side.err"); echo \$? >$(printf '%q' "$side.status")"
+  if [ "$key" != none ]; then
+    until tmux -L "$sock" capture-pane -p 2>/dev/null | grep -q 'continue_' || [ $tries -eq 0 ]; do
+      sleep 0.1
+      tries=$((tries - 1))
+    done
+    tmux -L "$sock" capture-pane -p >"$side.screen"
+    tmux -L "$sock" send-keys "$key"
+  fi
+  tries=600
+  until [ -s "$side.status" ] || [ $tries -eq 0 ]; do
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  tmux -L "$sock" kill-server 2>/dev/null || true
+  cat "$side.status" 2>/dev/null || echo none
+}
+
+# name | command line | key typed at the prompt | exit statuses (Linux Wine)
+screens=(
+  "screen_sample|/C:Q1ZEB /F:\\LIST.TXT|none|0 0"
+  "screen_title_key|/V|x|0 0"
+  "screen_ctrl_c|/V|C-c|130 58"
+)
+for entry in "${screens[@]}"; do
+  IFS='|' read -r name tail key statuses <<<"$entry"
+  read -r want_linux want_wine <<<"$statuses"
+  dir=$out/drives/$name
+  mkdir -p "$dir/linux/drive" "$dir/wine/drive"
+  make_sample "$dir/linux"
+  make_sample "$dir/wine"
+  read -r -a args <<<"$tail"
+  linux_status=$(console_run "$dir/linux" "$key" env ZEBSTRIP_DRIVE="$dir/linux/drive" "$linux" "${args[@]}")
+  wine_status=$(console_run "$dir/wine" "$key" env WINEPREFIX="$WINEPREFIX" WINEDEBUG=-all \
+    ZEBSTRIP_DRIVE="$(winpath "$dir/wine/drive")" "$wine" "$exe" "${args[@]}")
+  problems=()
+  [ "$linux_status" = "$want_linux" ] || problems+=("Linux exit status $linux_status, not $want_linux")
+  [ "$wine_status" = "$want_wine" ] || problems+=("Wine exit status $wine_status, not $want_wine")
+  tree_of "$dir/linux" >"$dir/linux.tree"
+  tree_of "$dir/wine" >"$dir/wine.tree"
+  diff -u "$dir/linux.tree" "$dir/wine.tree" >"$dir/tree.diff" || problems+=("trees differ (tree.diff)")
+  sed "s|$dir/linux/drive|DRIVE|g" "$dir/linux.err" >"$dir/linux.err.lines"
+  sed "s|$(winpath "$dir/wine/drive" | sed 's/\\/\\\\/g')|DRIVE|g" "$dir/wine.err" |
+    grep -v '^wine client error:' >"$dir/wine.err.lines" || true
+  diff -u "$dir/linux.err.lines" "$dir/wine.err.lines" >"$dir/stderr.diff" ||
+    problems+=("standard error differs (stderr.diff)")
+  # While it waits for its key, the run's own screen shows the title and
+  # the prompt on its first row, and nothing else.
+  if [ "$key" != none ]; then
+    for side in linux wine; do
+      first=$(head -n 1 "$dir/$side.screen" 2>/dev/null | sed 's/ *$//')
+      rest=$(tail -n +2 "$dir/$side.screen" 2>/dev/null | tr -d ' \n')
+      [ "$first" = "ZEBS Header Stripper Version 5.14a - 051792 ...any key to continue_" ] && [ -z "$rest" ] ||
+        problems+=("$side screen at the prompt: $(head -c 200 "$dir/$side.screen" 2>/dev/null)")
+    done
+  fi
+  if [ ${#problems[@]} -eq 0 ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "wine zebstrip: $name: ${problems[*]}"
+    cat "$dir/tree.diff" "$dir/stderr.diff" | head -20
+  fi
+done
+
 if [ "$failed" -ne 0 ]; then
   echo "wine zebstrip: $failed of $((passed + failed)) drives differ; see $out/drives"
   exit 1

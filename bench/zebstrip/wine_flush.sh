@@ -32,8 +32,8 @@ wineserver -p
 trap 'wineserver -k 2>/dev/null' EXIT
 
 way_python() { "$python" "$here/strip_sysop.py" "$1" "$call" LIST.TXT >"$1.out" 2>&1; }
-way_exe() { (cd "$1" && ZEBSTRIP_DRIVE="Z:${1//\//\\}" "$wine" "$exe" /C:$call '/F:\LIST.TXT' >"$1.out" 2>&1); }
-way_flush() { (cd "$1" && ZEBSTRIP_FLUSH=1 ZEBSTRIP_DRIVE="Z:${1//\//\\}" "$wine" "$exe" /C:$call '/F:\LIST.TXT' >"$1.out" 2>&1); }
+way_exe() { (cd "$1" && ZEBSTRIP_DRIVE="Z:${1//\//\\}" "$wine" "$exe" /C:"$call" '/F:\LIST.TXT' >"$1.out" 2>&1); }
+way_flush() { (cd "$1" && ZEBSTRIP_FLUSH=1 ZEBSTRIP_DRIVE="Z:${1//\//\\}" "$wine" "$exe" /C:"$call" '/F:\LIST.TXT' >"$1.out" 2>&1); }
 ways=(python exe flush)
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

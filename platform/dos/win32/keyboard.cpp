@@ -53,8 +53,9 @@ std::string HostKeyboard::poll() {
             if (!key.empty())
                 return key;
         }
-        // Nothing waiting: give the processor back for a moment before the next poll.
-        Sleep(10);
+        // Nothing waiting: give the processor back for a moment before the
+        // next poll, or until a key comes.
+        WaitForSingleObject(in, 10);
         return {};
     }
     char key = 0;
