@@ -27,7 +27,7 @@ wine=$(command -v wine || echo /usr/lib/wine/wine64)
 
 # --- builds ---------------------------------------------------------------
 cmake --preset windows >/dev/null
-cmake --build --preset windows --target zebstrip
+cmake --build --preset windows --target zebstrip host_win32_test
 [ -x "$linux" ] || { cmake --preset dev >/dev/null && cmake --build --preset dev --target zebstrip; }
 
 # --- Wine -----------------------------------------------------------------
@@ -49,6 +49,20 @@ wineserver -p
 
 # The Windows path of a host path: Wine's drive Z: is the host's root.
 winpath() { echo "Z:${1//\//\\}"; }
+
+# --- the Win32 host pieces on their own ------------------------------------
+# A folder with several spellings of one name, which only the Linux side can
+# make: Wine itself finds names without regard to case.
+spellings=$out/spellings
+rm -rf "$spellings"
+mkdir -p "$spellings"
+touch "$spellings/zebstrip.\$\$\$" "$spellings/ZEBSTRIP.\$\$\$" "$spellings/Zebstrip.\$\$\$" "$spellings/list.txt"
+if ! timeout 60 "$wine" "$root/build/windows/tests/win32/host_win32_test.exe" "$(winpath "$spellings")" \
+  >"$out/host_win32_test.log" 2>&1; then
+  echo "wine zebstrip: host_win32_test failed:"
+  cat "$out/host_win32_test.log"
+  exit 1
+fi
 
 # --- the drives -------------------------------------------------------------
 # Each side is a folder holding the drive and, beside it, a file outside the
