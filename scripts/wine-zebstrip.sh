@@ -306,6 +306,60 @@ for entry in "${screens[@]}"; do
   fi
 done
 
+# --- a break while a message is written back ---------------------------------
+# A message large enough that its write-back lasts: SIGINT (Ctrl-C to
+# zebstrip.exe) comes once the message was created anew and before it is
+# whole again. The break waits: the message is completed, the run ends
+# through its clean-up with status 0 and says so, and the later messages of
+# the list are left alone. The Linux build, run on a list that names the
+# large message only, gives the tree the Wine run must leave.
+name=break_in_write_back
+dir=$out/drives/$name
+mkdir -p "$dir/linux/drive" "$dir/wine/drive"
+for side in linux wine; do
+  make_sample "$dir/$side"
+  big=$dir/$side/drive/zeb/mail/mail0/M_012340.MES
+  {
+    crlf "First line" "$(rline 1)" "$(rline 2)"
+    for ((i = 0; i < 40000; i++)); do printf 'line %06d of a long bulletin, a hundred bytes or so, with nothing to cut in it........\r\n' "$i"; done
+  } >"$big"
+done
+crlf "$(rline 12340)" >"$dir/linux/drive/LIST.TXT"
+crlf "$(rline 12340)" "$(rline 12341)" "$(rline 12342)" >"$dir/wine/drive/LIST.TXT"
+(cd "$dir/linux/drive" && ZEBSTRIP_DRIVE="$dir/linux/drive" "$linux" /C:Q1ZEB '/F:\LIST.TXT' >"$dir/linux.out" 2>"$dir/linux.err")
+big=$dir/wine/drive/zeb/mail/mail0/M_012340.MES
+work=$dir/wine/drive/zeb/zebstrip.\$\$\$
+whole=$(stat -c %s "$big")
+(cd "$dir/wine/drive" && ZEBSTRIP_DRIVE="$(winpath "$dir/wine/drive")" exec timeout 300 "$wine" "$exe" \
+  /C:Q1ZEB '/F:\LIST.TXT' >"$dir/wine.out" 2>"$dir/wine.err") &
+pid=$! tries=3000 sent=no
+while [ $tries -gt 0 ] && kill -0 "$pid" 2>/dev/null; do
+  if [ -f "$work" ] && [ -f "$big" ] && [ "$(stat -c %s "$big")" -lt "$whole" ]; then
+    kill -INT "$pid" && sent=yes
+    break
+  fi
+  sleep 0.02
+  tries=$((tries - 1))
+done
+wine_status=0
+wait "$pid" || wine_status=$?
+problems=()
+[ "$sent" = yes ] || problems+=("no break was sent inside the write-back")
+[ "$wine_status" = 0 ] || problems+=("Wine exit status $wine_status, not 0")
+tree_of "$dir/linux" >"$dir/linux.tree"
+tree_of "$dir/wine" >"$dir/wine.tree"
+diff -u "$dir/linux.tree" "$dir/wine.tree" >"$dir/tree.diff" || problems+=("trees differ (tree.diff)")
+grep -v '^wine client error:' "$dir/wine.err" >"$dir/wine.err.lines" || true
+[ "$(cat "$dir/wine.err.lines")" = "zebstrip: stopped by a break; the rest of the list file was not processed" ] ||
+  problems+=("standard error: $(head -c 300 "$dir/wine.err.lines")")
+if [ ${#problems[@]} -eq 0 ]; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  echo "wine zebstrip: $name: ${problems[*]}"
+  head -20 "$dir/tree.diff"
+fi
+
 if [ "$failed" -ne 0 ]; then
   echo "wine zebstrip: $failed of $((passed + failed)) drives differ; see $out/drives"
   exit 1
