@@ -29,8 +29,9 @@ class HostFiles : public FileServices {
     enum class Transfer { Gathered, Unbuffered };
 
     // drive_root: host directory of the drive's root; cwd: host directory
-    // that relative names are resolved against. An empty one cannot be found:
-    // names that start there fail as a missing directory (76).
+    // that relative names are resolved against (on Windows, both in UTF-8).
+    // An empty one cannot be found: names that start there fail as a missing
+    // directory (76).
     HostFiles(std::string drive_root, std::string cwd, Transfer transfer = Transfer::Gathered);
     // The drive root given (a relative one is taken from the host working
     // directory), the host working directory; ZEBSTRIP_UNBUFFERED=1 chooses
@@ -51,12 +52,15 @@ class HostFiles : public FileServices {
     void rename(const std::string& from, const std::string& to) override;
     std::vector<std::string> move_other_spellings(const std::string& name,
                                                   const std::vector<std::string>& to) override;
-    // One syncfs on each file system this run wrote to since the last write-out.
+    // One syncfs on each file system this run wrote to since the last
+    // write-out. On Windows: the first failed flush of a file written since
+    // then, where files are flushed at their close (ZEBSTRIP_FLUSH=1).
     void write_out() override;
     // From the status the open took of the file.
     std::size_t length(int handle) override;
     // Kept as the extended attribute user.<name> of the file, under the name
-    // keep_notes_as() gave; without one no note is kept.
+    // keep_notes_as() gave; on Windows as its stream <name>, where the volume
+    // keeps them. Without a name no note is kept.
     void note_on_file(int handle, const std::string& note) override;
     std::string note_of_file(const std::string& name) override;
     void keep_notes_as(const std::string& name);
