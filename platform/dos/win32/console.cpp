@@ -99,9 +99,13 @@ void give_back_locked() noexcept {
 
 } // namespace
 
-Console::Console(Mode mode, Sink sink) : mode_(mode), sink_(std::move(sink)) {}
+// On Windows the console's own screen buffer keeps its rows: nothing more
+// to keep here.
+struct ConsoleScreen {};
 
-Console::Console(Mode mode, Sink sink, OnStandardOutput)
+Console::Console(Mode mode, Sink sink, const TerminalKind&) : mode_(mode), sink_(std::move(sink)) {}
+
+Console::Console(Mode mode, Sink sink, const TerminalKind&, OnStandardOutput)
     : mode_(mode), sink_(std::move(sink)), on_standard_output_(true) {
     standard_console = this;
 }
@@ -117,7 +121,8 @@ Console Console::on_standard_output() {
     DWORD mode = 0;
     user_buffer = GetStdHandle(STD_OUTPUT_HANDLE);
     bool console = GetConsoleMode(user_buffer, &mode) != 0;
-    return Console(console ? Mode::Terminal : Mode::Plain, write_stdout, OnStandardOutput{});
+    return Console(console ? Mode::Terminal : Mode::Plain, write_stdout, TerminalKind(),
+                   OnStandardOutput{});
 }
 
 // What goes to the sink leaves the buffer first: a break meanwhile never
