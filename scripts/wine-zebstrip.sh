@@ -350,7 +350,8 @@ tree_of "$dir/linux" >"$dir/linux.tree"
 tree_of "$dir/wine" >"$dir/wine.tree"
 diff -u "$dir/linux.tree" "$dir/wine.tree" >"$dir/tree.diff" || problems+=("trees differ (tree.diff)")
 grep -v '^wine client error:' "$dir/wine.err" >"$dir/wine.err.lines" || true
-[ "$(cat "$dir/wine.err.lines")" = "zebstrip: stopped by a break; the rest of the list file was not processed" ] ||
+# The one line the report gives (its wording is the Linux build's report's).
+[ "$(wc -l <"$dir/wine.err.lines")" = 1 ] && grep -q '^zebstrip: ended by a break after 1 message rewritten;' "$dir/wine.err.lines" ||
   problems+=("standard error: $(head -c 300 "$dir/wine.err.lines")")
 if [ ${#problems[@]} -eq 0 ]; then
   passed=$((passed + 1))

@@ -81,7 +81,7 @@ void say_break(DWORD event) noexcept {
         return;
     Line line;
     line.add(break_prefix);
-    line.add("break in ");
+    line.add("ended by a break in ");
     line.add_number(current_statement);
     line.add(" (");
     line.add(name_of(event));

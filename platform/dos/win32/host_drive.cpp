@@ -39,8 +39,9 @@ void refuse_other_kinds(const host::OpenResult& r) {
     case host::Opened::RegularFile:
         return;
     case host::Opened::Link:
+        throw Failure(75, Refusal::Link);
     case host::Opened::Directory:
-        throw Failure(75);
+        throw Failure(75, Refusal::Directory);
     case host::Opened::Device:
         throw Failure(68);
     case host::Opened::Failed:
@@ -181,7 +182,7 @@ HostDrive::Place HostDrive::resolve(const std::string& name, NameUse use) {
     }
     const std::string& leaf = dn.parts.back();
     if (leaf == "." || leaf == "..")
-        throw Failure(use == NameUse::Open ? 75 : 53);
+        throw Failure(use == NameUse::Open ? 75 : 53, Refusal::Directory);
     return Place{dir, leaf, dos_upper(leaf)};
 }
 
@@ -196,7 +197,7 @@ void HostDrive::check_may_replace(const host::FileFacts& facts) const {
         if (o.file != INVALID_HANDLE_VALUE && o.identity == facts.identity)
             throw Failure(55);
     if ((facts.attributes & FILE_ATTRIBUTE_READONLY) != 0)
-        throw Failure(75);
+        throw Failure(75, Refusal::ReadOnly);
 }
 
 // Deletes the very file the handle holds (opened with DELETE access).
@@ -293,7 +294,10 @@ int HostDrive::open_write(const std::string& name) {
         } else {
             if (r.kind == host::Opened::Failed && r.error == ERROR_ACCESS_DENIED) {
                 // Read-only, or refused: the attribute tells which, both are 75.
-                throw Failure(75);
+                DWORD attributes = GetFileAttributesW(path_in(*place.dir, host_name).c_str());
+                bool read_only = attributes != INVALID_FILE_ATTRIBUTES &&
+                                 (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+                throw Failure(75, read_only ? Refusal::ReadOnly : Refusal::Permission);
             }
             refuse_other_kinds(r);
             try {

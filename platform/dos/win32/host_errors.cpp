@@ -40,7 +40,9 @@ int failure_for_win32_error(unsigned long win32_error) {
 }
 
 void fail_win32(unsigned long win32_error) {
-    throw Failure(failure_for_win32_error(win32_error));
+    int number = failure_for_win32_error(win32_error);
+    // Which refusal it was, for the report; DOS says 75 for each.
+    throw Failure(number, number == 75 ? Refusal::Permission : Refusal::Unknown);
 }
 
 } // namespace dos
