@@ -4,8 +4,8 @@
 // case-sensitive NTFS folder; the folder given on the command line, or one
 // made in the temporary folder). Prints each failed check and ends with 1
 // when there was one.
+#include "host/host_error.h"
 #include "host/win32/case_blind_lookup.h"
-#include "host/win32/host_error.h"
 #include "host/win32/oem_names.h"
 #include "host/win32/printable.h"
 
@@ -62,19 +62,22 @@ void error_table() {
         host::HostError kind;
     } cases[] = {
         {ERROR_FILE_NOT_FOUND, host::HostError::NotFound},
-        {ERROR_PATH_NOT_FOUND, host::HostError::PathNotFound},
+        {ERROR_PATH_NOT_FOUND, host::HostError::NotDirectory},
         {ERROR_ACCESS_DENIED, host::HostError::AccessDenied},
-        {ERROR_SHARING_VIOLATION, host::HostError::Locked},
-        {ERROR_WRITE_PROTECT, host::HostError::WriteProtected},
+        {ERROR_SHARING_VIOLATION, host::HostError::Busy},
+        {ERROR_WRITE_PROTECT, host::HostError::ReadOnlyVolume},
         {ERROR_DISK_FULL, host::HostError::DiskFull},
         {ERROR_TOO_MANY_OPEN_FILES, host::HostError::TooManyOpen},
-        {ERROR_NOT_READY, host::HostError::NotReady},
-        {ERROR_CRC, host::HostError::BadMedium},
-        {ERROR_WRITE_FAULT, host::HostError::WriteFault},
+        {ERROR_FILE_TOO_LARGE, host::HostError::TooLarge},
+        {ERROR_NOT_READY, host::HostError::IoError},
+        {ERROR_CRC, host::HostError::IoError},
+        {ERROR_WRITE_FAULT, host::HostError::IoError},
         {ERROR_INVALID_FUNCTION, host::HostError::Other},
+        {ERROR_SUCCESS, host::HostError::None},
     };
     for (const Case& c : cases)
-        check(host::host_error_for(c.code) == c.kind, "Win32 error code to its kind");
+        check(host::host_error_of(static_cast<int>(c.code)) == c.kind,
+              "Win32 error code to its kind");
 }
 
 void oem_names() {

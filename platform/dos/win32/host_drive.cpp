@@ -5,14 +5,11 @@
 #include "dos/file_services.h"
 #include "host/win32/oem_names.h"
 #include "host/win32/safe_open.h"
-#include "host_errors.h"
+#include "win32_errors.h"
 
 namespace dos {
 
 namespace {
-
-// The stream beside a file's data that names the message its text belongs to.
-constexpr const wchar_t* kMessageStream = L":zebstrip.message";
 
 std::string fold(std::string_view name) {
     return dos_upper(name);
@@ -269,9 +266,13 @@ int HostDrive::open_read(const std::string& name) {
     }
     int handle = start_handle(r.handle, r.facts.identity, place.dir, std::move(path));
     LARGE_INTEGER size{};
-    open_of(handle).length = GetFileSizeEx(r.handle, &size)
-                                 ? static_cast<std::size_t>(size.QuadPart)
-                                 : FileServices::kLengthUnknown;
+    bool sized = GetFileSizeEx(r.handle, &size) != 0;
+    open_of(handle).length =
+        sized ? static_cast<std::size_t>(size.QuadPart) : FileServices::kLengthUnknown;
+    // A file found empty holds nothing to keep: the run may delete it as
+    // its own.
+    if (sized && size.QuadPart == 0)
+        note_own(r.facts.identity);
     return handle;
 }
 
@@ -321,8 +322,8 @@ int HostDrive::open_write(const std::string& name) {
                     fail_win32(error);
                 }
                 // Emptied, it holds no message's text any more.
-                if (named_streams(*place.dir, file))
-                    DeleteFileW((path_in(*place.dir, host_name) + kMessageStream).c_str());
+                if (!note_stream_.empty() && named_streams(*place.dir, file))
+                    DeleteFileW((path_in(*place.dir, host_name) + note_stream_).c_str());
             }
         }
     }
@@ -343,6 +344,8 @@ int HostDrive::open_write(const std::string& name) {
         CloseHandle(file);
         throw;
     }
+    // Made or emptied by this run: its own, to delete when it is done.
+    note_own(facts.identity);
     return start_handle(file, facts.identity, place.dir, path_in(*place.dir, host_name));
 }
 
@@ -381,6 +384,14 @@ void HostDrive::close(int handle) {
 // A link is removed itself, whatever it points to; of other files only
 // regular ones are deleted, and only the one opened and checked.
 void HostDrive::remove(const std::string& name) {
+    remove_entry(name, false);
+}
+
+void HostDrive::remove_written(const std::string& name) {
+    remove_entry(name, true);
+}
+
+void HostDrive::remove_entry(const std::string& name, bool own_only) {
     show_console_output();
     Place place;
     try {
@@ -395,6 +406,14 @@ void HostDrive::remove(const std::string& name) {
     host::OpenResult r = open_entry(*place.dir, *found, DELETE | FILE_READ_ATTRIBUTES);
     if (r.kind == host::Opened::Failed && r.error == ERROR_FILE_NOT_FOUND)
         throw Failure(53);
+    // Only the file this run wrote or found empty: another that took the
+    // name meanwhile, or another spelling of it, may hold text to keep.
+    if (own_only && r.kind == host::Opened::Link)
+        throw Failure(75, Refusal::Link);
+    if (own_only && r.kind == host::Opened::RegularFile && !is_own(r.facts.identity)) {
+        CloseHandle(r.handle);
+        throw Failure(75);
+    }
     if (r.kind == host::Opened::Link) {
         // The link itself goes, by its name: a handle may hold what it points to.
         check_dir_still_there(*place.dir);
@@ -410,6 +429,8 @@ void HostDrive::remove(const std::string& name) {
             throw;
         }
         delete_opened(r.handle);
+        // Its identity goes back to the volume, which may give it to another.
+        forget_own(r.facts.identity);
     }
     place.dir->names.removed(*found);
     place.dir->gone[place.upper] = *found;
@@ -424,14 +445,20 @@ void HostDrive::rename(const std::string& from, const std::string& to) {
         throw Failure(53);
     if (existing(target))
         throw Failure(58);
+    rename_entry(source, *source_name, target);
+}
+
+// The file the source's entry holds, opened and checked, is the one renamed,
+// never replacing another.
+void HostDrive::rename_entry(const Place& source, const std::wstring& source_name,
+                             const Place& target) {
     auto old = target.dir->gone.find(target.upper);
     std::wstring target_name =
         old != target.dir->gone.end() ? old->second : host::wide_from_oem(target.spelled);
-    host::OpenResult r = open_entry(*source.dir, *source_name, DELETE | FILE_READ_ATTRIBUTES);
+    host::OpenResult r = open_entry(*source.dir, source_name, DELETE | FILE_READ_ATTRIBUTES);
     if (r.kind == host::Opened::Failed && r.error == ERROR_FILE_NOT_FOUND)
         throw Failure(53);
     refuse_other_kinds(r);
-    // The file opened and checked is the one renamed, never replacing another.
     std::wstring target_path = path_in(*target.dir, target_name);
     std::vector<char> info_bytes(sizeof(FILE_RENAME_INFO) + target_path.size() * sizeof(wchar_t));
     auto* info = reinterpret_cast<FILE_RENAME_INFO*>(info_bytes.data());
@@ -455,8 +482,8 @@ void HostDrive::rename(const std::string& from, const std::string& to) {
         throw Failure(58);
     if (error != 0)
         fail_win32(error);
-    source.dir->names.removed(*source_name);
-    source.dir->gone[source.upper] = *source_name;
+    source.dir->names.removed(source_name);
+    source.dir->gone[source.upper] = source_name;
     target.dir->names.added(target_name);
     target.dir->gone.erase(target.upper);
 }
@@ -484,27 +511,31 @@ bool HostDrive::named_streams(Dir& dir, HANDLE any_file) {
     return dir.named_streams == 1;
 }
 
-// Kept as the stream zebstrip.message of the file, where the volume keeps
-// named streams; elsewhere nothing is kept.
-void HostDrive::note_message(int handle, const std::string& message) {
+// Kept as the stream of keep_notes_as' name of the file, where the volume
+// keeps named streams; elsewhere nothing is kept.
+void HostDrive::note_on_file(int handle, const std::string& note) {
+    if (note_stream_.empty())
+        return;
     for (Open& o : open_) {
         if (o.file == INVALID_HANDLE_VALUE || o.handle != handle)
             continue;
         if (!named_streams(*o.dir, o.file))
             return;
-        HANDLE note = CreateFileW((o.path + kMessageStream).c_str(), GENERIC_WRITE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (note == INVALID_HANDLE_VALUE)
+        HANDLE stream = CreateFileW((o.path + note_stream_).c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (stream == INVALID_HANDLE_VALUE)
             return;
         DWORD error = 0;
-        write_all(note, message.data(), message.size(), &error);
-        CloseHandle(note);
+        write_all(stream, note.data(), note.size(), &error);
+        CloseHandle(stream);
         return;
     }
 }
 
-std::string HostDrive::noted_message(const std::string& name) {
+std::string HostDrive::note_of_file(const std::string& name) {
+    if (note_stream_.empty())
+        return {};
     try {
         Place place = resolve(name, NameUse::Open);
         std::optional<std::wstring> found = existing(place);
@@ -518,19 +549,80 @@ std::string HostDrive::noted_message(const std::string& name) {
         CloseHandle(r.handle);
         if (!streams)
             return {};
-        HANDLE note = CreateFileW((path + kMessageStream).c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (note == INVALID_HANDLE_VALUE)
+        HANDLE stream = CreateFileW((path + note_stream_).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (stream == INVALID_HANDLE_VALUE)
             return {};
         char text[256];
         DWORD n = 0;
-        BOOL read = ReadFile(note, text, sizeof text, &n, nullptr);
-        CloseHandle(note);
+        BOOL read = ReadFile(stream, text, sizeof text, &n, nullptr);
+        CloseHandle(stream);
         return read && n > 0 ? std::string(text, n) : std::string();
     } catch (const Failure&) {
         return {};
     }
+}
+
+void HostDrive::keep_notes_as(const std::string& name) {
+    note_stream_ = name.empty() ? std::wstring() : L":" + host::wide_from_oem(name);
+}
+
+// Every other spelling of the name that holds bytes goes to the first free
+// name of `to`, as rename() moves a file: so that a program that looks at
+// what the name holds also sees what the host keeps under other spellings
+// (a case-sensitive folder). The one the name opens holds nothing by then.
+std::vector<std::string> HostDrive::move_other_spellings(const std::string& name,
+                                                         const std::vector<std::string>& to) {
+    std::vector<std::string> given;
+    show_console_output();
+    Place place = resolve(name, NameUse::Open);
+    std::size_t next = 0;
+    for (const std::wstring& other :
+         place.dir->names.all_spellings(place.dir->path, place.spelled)) {
+        host::OpenResult r = open_entry(*place.dir, other, DELETE | FILE_READ_ATTRIBUTES);
+        if (r.kind != host::Opened::RegularFile) {
+            if (r.kind != host::Opened::Failed)
+                CloseHandle(r.handle);
+            continue;
+        }
+        LARGE_INTEGER size{};
+        bool holds_bytes = GetFileSizeEx(r.handle, &size) && size.QuadPart > 0;
+        CloseHandle(r.handle);
+        if (!holds_bytes)
+            continue;
+        for (; next < to.size(); ++next) {
+            try {
+                Place target = resolve(to[next], NameUse::Open);
+                if (existing(target))
+                    continue;
+                rename_entry(place, other, target);
+                given.push_back(to[next++]);
+                break;
+            } catch (const Failure&) {
+                // A name that cannot be had: the next one.
+            }
+        }
+    }
+    return given;
+}
+
+// The newest notes stay: the file the run wrote last is among them.
+void HostDrive::note_own(const host::FileIdentity& identity) {
+    own_[next_own_++ % own_.size()] = identity;
+}
+
+void HostDrive::forget_own(const host::FileIdentity& identity) {
+    for (std::optional<host::FileIdentity>& o : own_)
+        if (o && *o == identity)
+            o.reset();
+}
+
+bool HostDrive::is_own(const host::FileIdentity& identity) const {
+    for (const std::optional<host::FileIdentity>& o : own_)
+        if (o && *o == identity)
+            return true;
+    return false;
 }
 
 std::string HostDrive::host_path(const std::string& name, NameUse use) {

@@ -6,7 +6,9 @@
 #include "host/win32/file_identity.h"
 #include "host/win32/safe_open.h"
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,12 +37,18 @@ class HostDrive {
     void write(int handle, const char* buffer, std::size_t size);
     void close(int handle);
     void remove(const std::string& name);
+    void remove_written(const std::string& name);
     void rename(const std::string& from, const std::string& to);
     void write_out();
     // Of a file opened for reading: its length at the open.
     std::size_t length(int handle);
-    void note_message(int handle, const std::string& message);
-    std::string noted_message(const std::string& name);
+    std::vector<std::string> move_other_spellings(const std::string& name,
+                                                  const std::vector<std::string>& to);
+    // Kept as the stream <name> of the file (keep_notes_as), where the
+    // volume keeps named streams.
+    void note_on_file(int handle, const std::string& note);
+    std::string note_of_file(const std::string& name);
+    void keep_notes_as(const std::string& name);
     std::string host_path(const std::string& name, NameUse use);
 
   private:
@@ -86,6 +94,12 @@ class HostDrive {
     Open& open_of(int handle);
     int start_handle(HANDLE file, const host::FileIdentity& identity, Dir* dir, std::wstring path);
     std::size_t dos_cwd_length() const;
+    void rename_entry(const Place& source, const std::wstring& source_name, const Place& target);
+    void remove_entry(const std::string& name, bool own_only);
+    // Files this run wrote, or found empty, by identity: the last few.
+    void note_own(const host::FileIdentity& identity);
+    void forget_own(const host::FileIdentity& identity);
+    bool is_own(const host::FileIdentity& identity) const;
 
     std::wstring root_;
     std::wstring cwd_;
@@ -94,6 +108,9 @@ class HostDrive {
     std::unordered_map<std::wstring, std::unique_ptr<Dir>> dirs_;
     std::vector<Open> open_;
     int next_handle_ = 1;
+    std::array<std::optional<host::FileIdentity>, 16> own_;
+    std::size_t next_own_ = 0;
+    std::wstring note_stream_; // ":<name>", or empty: no notes are kept
 };
 
 } // namespace dos

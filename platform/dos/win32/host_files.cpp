@@ -122,12 +122,25 @@ std::size_t HostFiles::length(int handle) {
     return drive_->length(handle);
 }
 
-void HostFiles::note_message(int handle, const std::string& message) {
-    drive_->note_message(handle, message);
+void HostFiles::note_on_file(int handle, const std::string& note) {
+    drive_->note_on_file(handle, note);
 }
 
-std::string HostFiles::noted_message(const std::string& name) {
-    return drive_->noted_message(name);
+std::string HostFiles::note_of_file(const std::string& name) {
+    return drive_->note_of_file(name);
+}
+
+void HostFiles::keep_notes_as(const std::string& name) {
+    drive_->keep_notes_as(name);
+}
+
+void HostFiles::remove_written(const std::string& name) {
+    drive_->remove_written(name);
+}
+
+std::vector<std::string> HostFiles::move_other_spellings(const std::string& name,
+                                                         const std::vector<std::string>& to) {
+    return drive_->move_other_spellings(name, to);
 }
 
 std::string HostFiles::host_path(const std::string& name, NameUse use) {

@@ -1,10 +1,8 @@
 #include "dos/standard_handles.h"
 
+#include "host/start_up.h"
 #include "host/win32/printable.h"
 
-#include <cstdio>
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
 namespace dos {
@@ -19,21 +17,7 @@ bool is_console(DWORD which) {
 } // namespace
 
 void open_missing_standard_handles() noexcept {
-    constexpr DWORD kHandles[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
-    for (DWORD which : kHandles) {
-        HANDLE h = GetStdHandle(which);
-        if (h != nullptr && h != INVALID_HANDLE_VALUE)
-            continue;
-        HANDLE nul =
-            CreateFileW(L"NUL", which == STD_INPUT_HANDLE ? GENERIC_READ : GENERIC_WRITE,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (nul != INVALID_HANDLE_VALUE)
-            SetStdHandle(which, nul);
-    }
-    // The bytes a redirected run writes are the Linux build's, CR LF where
-    // the program writes them and nowhere else.
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
+    host::tidy_start_up();
 }
 
 bool standard_output_is_screen() {

@@ -61,6 +61,16 @@ std::optional<std::wstring> CaseBlindNames::find(const std::wstring& dir,
     return hit->second.front().wide;
 }
 
+std::vector<std::wstring> CaseBlindNames::all_spellings(const std::wstring& dir,
+                                                        std::string_view spelled) {
+    list(dir);
+    std::vector<std::wstring> all;
+    if (auto hit = names_.find(fold_(spelled)); hit != names_.end())
+        for (const Spelling& s : hit->second)
+            all.push_back(s.wide);
+    return all;
+}
+
 void CaseBlindNames::added(const std::wstring& host_name) {
     if (!listed_)
         return;

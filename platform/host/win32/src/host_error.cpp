@@ -1,4 +1,5 @@
-#include "host/win32/host_error.h"
+// The host layer's one table of host errors, from the Win32 error codes.
+#include "host/host_error.h"
 
 #include <windows.h>
 
@@ -11,20 +12,23 @@ struct Entry {
     HostError kind;
 };
 
+// A drive not ready, a bad sector and a write fault are I/O errors, as EIO
+// is on POSIX hosts.
 constexpr Entry kTable[] = {
     {ERROR_FILE_NOT_FOUND, HostError::NotFound},
-    {ERROR_PATH_NOT_FOUND, HostError::PathNotFound},
-    {ERROR_DIRECTORY, HostError::PathNotFound},
-    {ERROR_BAD_PATHNAME, HostError::PathNotFound},
+    {ERROR_PATH_NOT_FOUND, HostError::NotDirectory},
+    {ERROR_DIRECTORY, HostError::NotDirectory},
+    {ERROR_BAD_PATHNAME, HostError::NotDirectory},
     {ERROR_ACCESS_DENIED, HostError::AccessDenied},
     {ERROR_CANT_ACCESS_FILE, HostError::AccessDenied},
     {ERROR_CANT_RESOLVE_FILENAME, HostError::AccessDenied},
     {ERROR_DELETE_PENDING, HostError::AccessDenied},
-    {ERROR_WRITE_PROTECT, HostError::WriteProtected},
-    {ERROR_SHARING_VIOLATION, HostError::Locked},
-    {ERROR_LOCK_VIOLATION, HostError::Locked},
+    {ERROR_WRITE_PROTECT, HostError::ReadOnlyVolume},
+    {ERROR_SHARING_VIOLATION, HostError::Busy},
+    {ERROR_LOCK_VIOLATION, HostError::Busy},
     {ERROR_DISK_FULL, HostError::DiskFull},
     {ERROR_HANDLE_DISK_FULL, HostError::DiskFull},
+    {ERROR_FILE_TOO_LARGE, HostError::TooLarge},
     {ERROR_TOO_MANY_OPEN_FILES, HostError::TooManyOpen},
     {ERROR_CANNOT_MAKE, HostError::TooManyOpen},
     {ERROR_FILENAME_EXCED_RANGE, HostError::NameTooLong},
@@ -33,22 +37,29 @@ constexpr Entry kTable[] = {
     {ERROR_BAD_UNIT, HostError::NoDevice},
     {ERROR_INVALID_DRIVE, HostError::NoDevice},
     {ERROR_BAD_NETPATH, HostError::NoDevice},
-    {ERROR_NOT_READY, HostError::NotReady},
-    {ERROR_CRC, HostError::BadMedium},
-    {ERROR_SECTOR_NOT_FOUND, HostError::BadMedium},
-    {ERROR_NOT_DOS_DISK, HostError::BadMedium},
-    {ERROR_WRITE_FAULT, HostError::WriteFault},
+    {ERROR_NOT_READY, HostError::IoError},
+    {ERROR_CRC, HostError::IoError},
+    {ERROR_SECTOR_NOT_FOUND, HostError::IoError},
+    {ERROR_NOT_DOS_DISK, HostError::IoError},
+    {ERROR_WRITE_FAULT, HostError::IoError},
     {ERROR_FILE_EXISTS, HostError::Exists},
     {ERROR_ALREADY_EXISTS, HostError::Exists},
 };
 
 } // namespace
 
-HostError host_error_for(unsigned long win32_error) {
+// host_code is a Win32 error code (GetLastError) on this host.
+HostError host_error_of(int host_code) {
+    if (host_code == 0)
+        return HostError::None;
     for (const Entry& e : kTable)
-        if (e.code == win32_error)
+        if (e.code == static_cast<DWORD>(host_code))
             return e.kind;
     return HostError::Other;
+}
+
+HostError last_host_error() {
+    return host_error_of(static_cast<int>(GetLastError()));
 }
 
 } // namespace host

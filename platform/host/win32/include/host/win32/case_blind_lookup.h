@@ -26,6 +26,10 @@ class CaseBlindNames {
     // first miss, one listing of the directory that serves from then on.
     std::optional<std::wstring> find(const std::wstring& dir, std::string_view spelled);
 
+    // Every host spelling of the name, in byte order, from a listing of the
+    // directory made now (what another program changed meanwhile included).
+    std::vector<std::wstring> all_spellings(const std::wstring& dir, std::string_view spelled);
+
     // What this run changed in the directory itself, so that the listing
     // stays true without being made again.
     void added(const std::wstring& host_name);
