@@ -136,6 +136,32 @@ make_earlier_work_file() {
   crlf "text of a run that died" >"$1/drive/zeb/zebstrip.\$\$\$"
 }
 make_break_in_wait() { make_sample "$1"; }
+# Several spellings of the work file, which only the Linux side can make (a
+# case-sensitive folder): the spelling the program gives, else the first in
+# byte order, is its work file; the run deletes only the file it wrote or
+# found empty, and each other spelling holding text is kept as text of a
+# dead run.
+make_work_file_spellings() {
+  make_sample "$1"
+  : >"$1/drive/zeb/zebstrip.\$\$\$"
+  crlf "text of a run that died" >"$1/drive/zeb/ZEBSTRIP.\$\$\$"
+}
+make_work_file_spellings_not_given() {
+  make_sample "$1"
+  crlf "text of a run that died" "1" >"$1/drive/zeb/Zebstrip.\$\$\$"
+  crlf "text of a run that died" "2" >"$1/drive/zeb/ZEBSTRIP.\$\$\$"
+}
+# expect_NAME SIDE: what the run must have left on that side, beyond the
+# two sides' trees being alike.
+expect_work_file_spellings() {
+  [ ! -s "$1/drive/zeb/ZEBSTRIP.\$\$\$" ] &&
+    [ "$(cat "$1/drive/zeb/ZEBSTRIP.SAV")" = "$(crlf "text of a run that died")" ]
+}
+expect_work_file_spellings_not_given() {
+  [ ! -s "$1/drive/zeb/Zebstrip.\$\$\$" ] && [ ! -s "$1/drive/zeb/ZEBSTRIP.\$\$\$" ] &&
+    [ "$(cat "$1/drive/zeb/ZEBSTRIP.SAV")" = "$(crlf "text of a run that died" 2)" ] &&
+    [ "$(cat "$1/drive/zeb/ZEBSTRIP.S01")" = "$(crlf "text of a run that died" 1)" ]
+}
 
 # name | command line | standard input ("wait": none comes, a break ends the run)
 drives=(
@@ -152,6 +178,8 @@ drives=(
   "linked_message|/C:Q1ZEB /F:\\LIST.TXT|"
   "earlier_work_file|/C:Q1ZEB /F:\\LIST.TXT|"
   "break_in_wait|/V|wait"
+  "work_file_spellings|/C:Q1ZEB /F:\\LIST.TXT|"
+  "work_file_spellings_not_given|/C:Q1ZEB /F:\\LIST.TXT|"
 )
 
 # The files of a side, each with its bytes' checksum, the read-only ones
@@ -211,6 +239,11 @@ for entry in "${drives[@]}"; do
   tree_of "$dir/linux" >"$dir/linux.tree"
   tree_of "$dir/wine" >"$dir/wine.tree"
   diff -u "$dir/linux.tree" "$dir/wine.tree" >"$dir/tree.diff" || problems+=("trees differ (tree.diff)")
+  if declare -F "expect_$name" >/dev/null; then
+    for side in linux wine; do
+      "expect_$name" "$dir/$side" || problems+=("$side drive not as expected")
+    done
+  fi
   cmp -s "$dir/linux.out" "$dir/wine.out" ||
     problems+=("standard output differs: $(cmp "$dir/linux.out" "$dir/wine.out" 2>&1 || true)")
   # Host paths aside: the drive's folder as each side spells it; and the
