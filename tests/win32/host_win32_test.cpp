@@ -10,6 +10,7 @@
 #include "host/win32/printable.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <windows.h>
 
@@ -133,6 +134,33 @@ void case_blind_lookup(const std::wstring& dir, bool make) {
     check(found("new.TXT") == L"NEW.TXT", "a file made by the run is found");
 }
 
+// A long folder name is also found by the short 8.3 name the volume gave it,
+// as a DOS program knows it; where the volume keeps none, skipped.
+void short_names(const std::wstring& dir) {
+    const std::wstring long_name = L"a long folder name";
+    const std::wstring path = dir + L"\\" + long_name;
+    check(CreateDirectoryW(path.c_str(), nullptr) != 0, "long-named folder made");
+    wchar_t short_path[MAX_PATH] = {};
+    DWORD n = GetShortPathNameW(path.c_str(), short_path, MAX_PATH);
+    // The last part: the folders above may have short names of their own.
+    std::wstring short_name(short_path, n);
+    short_name = short_name.substr(short_name.find_last_of(L'\\') + 1);
+    if (n == 0 || short_name == long_name) {
+        std::printf("short names: the volume keeps none; skipped\n");
+    } else {
+        std::optional<std::string> spelled = host::oem_from_wide(short_name);
+        check(spelled.has_value(), "a short name is a DOS name");
+        host::CaseBlindNames names(fold_ascii);
+        auto found = [&](const std::string& name) {
+            return names.find(dir, name).value_or(L"(none)");
+        };
+        check(found(spelled.value_or("")) == long_name, "the short name finds the folder");
+        check(found(fold_ascii(spelled.value_or(""))) == long_name,
+              "the short name in upper case finds the folder");
+    }
+    RemoveDirectoryW(path.c_str());
+}
+
 std::wstring temporary_folder() {
     wchar_t base[MAX_PATH];
     GetTempPathW(MAX_PATH, base);
@@ -169,6 +197,9 @@ int wmain(int argc, wchar_t** argv) {
         case_blind_lookup(dir, true);
         remove_folder(dir);
     }
+    std::wstring dir = temporary_folder();
+    short_names(dir);
+    remove_folder(dir);
     std::printf("host_win32_test: %s\n", failures == 0 ? "passed" : "FAILED");
     return failures == 0 ? 0 : 1;
 }

@@ -110,7 +110,7 @@ HostDrive::Dir* HostDrive::dir_at(const std::wstring& path) {
             throw Failure(failure == 53 ? 76 : failure);
         }
     }
-    host::FileFacts facts;
+    host::HandleFacts facts;
     if (!host::facts_of(h, &facts) || (facts.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         CloseHandle(h);
         throw Failure(76);
@@ -129,7 +129,7 @@ void HostDrive::check_dir_still_there(Dir& dir) {
     HANDLE h = CreateFileW(dir.path.c_str(), FILE_READ_ATTRIBUTES,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    host::FileFacts facts;
+    host::HandleFacts facts;
     bool same =
         h != INVALID_HANDLE_VALUE && host::facts_of(h, &facts) && facts.identity == dir.identity;
     if (h != INVALID_HANDLE_VALUE)
@@ -189,7 +189,7 @@ std::optional<std::wstring> HostDrive::existing(const Place& place) {
 
 // A file to replace or delete must not be open on one of our handles and
 // must not carry the read-only attribute.
-void HostDrive::check_may_replace(const host::FileFacts& facts) const {
+void HostDrive::check_may_replace(const host::HandleFacts& facts) const {
     for (const Open& o : open_)
         if (o.file != INVALID_HANDLE_VALUE && o.identity == facts.identity)
             throw Failure(55);
@@ -228,7 +228,7 @@ HANDLE HostDrive::create_new(const Place& place, const std::wstring& host_name) 
     return h;
 }
 
-int HostDrive::start_handle(HANDLE file, const host::FileIdentity& identity, Dir* dir,
+int HostDrive::start_handle(HANDLE file, const host::FileId& identity, Dir* dir,
                             std::wstring path) {
     Open* slot = nullptr;
     for (Open& o : open_)
@@ -332,7 +332,7 @@ int HostDrive::open_write(const std::string& name) {
         host_name = old != place.dir->gone.end() ? old->second : host::wide_from_oem(place.spelled);
         file = create_new(place, host_name);
     }
-    host::FileFacts facts;
+    host::HandleFacts facts;
     if (!host::facts_of(file, &facts)) {
         DWORD error = GetLastError();
         CloseHandle(file);
@@ -608,18 +608,18 @@ std::vector<std::string> HostDrive::move_other_spellings(const std::string& name
 }
 
 // The newest notes stay: the file the run wrote last is among them.
-void HostDrive::note_own(const host::FileIdentity& identity) {
+void HostDrive::note_own(const host::FileId& identity) {
     own_[next_own_++ % own_.size()] = identity;
 }
 
-void HostDrive::forget_own(const host::FileIdentity& identity) {
-    for (std::optional<host::FileIdentity>& o : own_)
+void HostDrive::forget_own(const host::FileId& identity) {
+    for (std::optional<host::FileId>& o : own_)
         if (o && *o == identity)
             o.reset();
 }
 
-bool HostDrive::is_own(const host::FileIdentity& identity) const {
-    for (const std::optional<host::FileIdentity>& o : own_)
+bool HostDrive::is_own(const host::FileId& identity) const {
+    for (const std::optional<host::FileId>& o : own_)
         if (o && *o == identity)
             return true;
     return false;

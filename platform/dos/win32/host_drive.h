@@ -56,7 +56,7 @@ class HostDrive {
         explicit Dir(std::wstring p);
         std::wstring path; // full, with the \\?\ prefix
         HANDLE handle = INVALID_HANDLE_VALUE;
-        host::FileIdentity identity;
+        host::FileId identity;
         std::wstring final_path; // as the system names the folder held
         host::CaseBlindNames names;
         // Folders found below it this run: upper-cased part -> folder.
@@ -74,7 +74,7 @@ class HostDrive {
     struct Open {
         int handle = 0;
         HANDLE file = INVALID_HANDLE_VALUE;
-        host::FileIdentity identity;
+        host::FileId identity;
         Dir* dir = nullptr;
         std::wstring path;
         bool written = false;
@@ -87,19 +87,19 @@ class HostDrive {
     std::optional<std::wstring> existing(const Place& place);
     std::wstring path_in(const Dir& dir, const std::wstring& name) const;
     host::OpenResult open_entry(const Dir& dir, const std::wstring& name, DWORD access);
-    void check_may_replace(const host::FileFacts& facts) const;
+    void check_may_replace(const host::HandleFacts& facts) const;
     void delete_opened(HANDLE file);
     HANDLE create_new(const Place& place, const std::wstring& host_name);
     bool named_streams(Dir& dir, HANDLE any_file);
     Open& open_of(int handle);
-    int start_handle(HANDLE file, const host::FileIdentity& identity, Dir* dir, std::wstring path);
+    int start_handle(HANDLE file, const host::FileId& identity, Dir* dir, std::wstring path);
     std::size_t dos_cwd_length() const;
     void rename_entry(const Place& source, const std::wstring& source_name, const Place& target);
     void remove_entry(const std::string& name, bool own_only);
     // Files this run wrote, or found empty, by identity: the last few.
-    void note_own(const host::FileIdentity& identity);
-    void forget_own(const host::FileIdentity& identity);
-    bool is_own(const host::FileIdentity& identity) const;
+    void note_own(const host::FileId& identity);
+    void forget_own(const host::FileId& identity);
+    bool is_own(const host::FileId& identity) const;
 
     std::wstring root_;
     std::wstring cwd_;
@@ -108,7 +108,7 @@ class HostDrive {
     std::unordered_map<std::wstring, std::unique_ptr<Dir>> dirs_;
     std::vector<Open> open_;
     int next_handle_ = 1;
-    std::array<std::optional<host::FileIdentity>, 16> own_;
+    std::array<std::optional<host::FileId>, 16> own_;
     std::size_t next_own_ = 0;
     std::wstring note_stream_; // ":<name>", or empty: no notes are kept
 };

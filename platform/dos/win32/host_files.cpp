@@ -57,11 +57,13 @@ std::string utf8_path(const std::wstring& wide) {
 
 } // namespace
 
-// On Windows every read and write the program makes is one system call;
-// Unbuffered also flushes each written file at its close (FlushFileBuffers).
-HostFiles::HostFiles(std::string drive_root, std::string cwd, Transfer transfer)
+// On Windows every read and write the program makes is one system call,
+// whichever transfer is asked for. Whether each written file is flushed at
+// its close is the host's own choice: ZEBSTRIP_FLUSH=1, which
+// docs/windows.md weighs against leaving it to the system.
+HostFiles::HostFiles(std::string drive_root, std::string cwd, Transfer)
     : drive_(std::make_unique<HostDrive>(wide_path(drive_root), wide_path(cwd),
-                                         transfer == Transfer::Unbuffered)) {}
+                                         environment(L"ZEBSTRIP_FLUSH") == L"1")) {}
 
 HostFiles::~HostFiles() = default;
 
@@ -79,11 +81,7 @@ HostFiles HostFiles::on_drive(std::string drive_root) {
                             drive.data(), n);
     }
     std::wstring root = drive.empty() ? std::wstring() : full_path(drive);
-    // ZEBSTRIP_FLUSH=1: each written file flushed at its close, which
-    // docs/windows.md weighs against leaving it to the system.
-    bool flush_each = environment(L"ZEBSTRIP_FLUSH") == L"1";
-    return HostFiles(utf8_path(root), utf8_path(cwd),
-                     flush_each ? Transfer::Unbuffered : Transfer::Gathered);
+    return HostFiles(utf8_path(root), utf8_path(cwd));
 }
 
 int HostFiles::open_read(const std::string& name) {

@@ -26,6 +26,7 @@ class HostFiles : public FileServices {
     // full 512-byte chunks written together, every failure still shown at
     // the statement whose buffer it belongs to. Unbuffered: every read and
     // write the program makes is one system call (the reference for tests).
+    // On Windows each is one system call either way.
     enum class Transfer { Gathered, Unbuffered };
 
     // drive_root: host directory of the drive's root; cwd: host directory
@@ -35,7 +36,8 @@ class HostFiles : public FileServices {
     HostFiles(std::string drive_root, std::string cwd, Transfer transfer = Transfer::Gathered);
     // The drive root given (a relative one is taken from the host working
     // directory), the host working directory; ZEBSTRIP_UNBUFFERED=1 chooses
-    // unbuffered transfer.
+    // unbuffered transfer (on Windows, ZEBSTRIP_FLUSH=1 flushes each written
+    // file at its close).
     static HostFiles on_drive(std::string drive_root);
     // Writes what is still gathered and closes what is still open.
     ~HostFiles() override;

@@ -1,5 +1,6 @@
 #include "host/win32/case_blind_lookup.h"
 
+#include "host/name_lookup.h"
 #include "host/win32/oem_names.h"
 
 #include <algorithm>
@@ -10,15 +11,26 @@ namespace host {
 namespace {
 
 // The entry a path without wildcards names, with its spelling on the disk
-// (on a case-blind volume it may differ from the one asked for).
-std::optional<std::wstring> entry_named(const std::wstring& path) {
+// (on a case-blind volume it may differ from the one asked for) and its
+// short 8.3 name where the volume keeps one (the name may have been that).
+struct Entry {
+    std::wstring name;
+    std::wstring short_name;
+};
+
+std::optional<Entry> entry_named(const std::wstring& path) {
     WIN32_FIND_DATAW data{};
-    HANDLE h =
-        FindFirstFileExW(path.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+    HANDLE h = FindFirstFileExW(path.c_str(), FindExInfoStandard, &data, FindExSearchNameMatch,
+                                nullptr, 0);
     if (h == INVALID_HANDLE_VALUE)
         return std::nullopt;
     FindClose(h);
-    return std::wstring(data.cFileName);
+    return Entry{data.cFileName, data.cAlternateFileName};
+}
+
+bool same_ignoring_case(const std::wstring& a, const std::wstring& b) {
+    return !a.empty() && CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
 std::wstring joined(const std::wstring& dir, const std::wstring& name) {
@@ -50,15 +62,19 @@ std::optional<std::wstring> CaseBlindNames::find(const std::wstring& dir,
     std::wstring wide = wide_from_oem(spelled);
     // The exact spelling wins whenever it is there. Any other spelling the
     // volume hands back for it may be one of several: the listing decides.
-    std::optional<std::wstring> direct = entry_named(joined(dir, wide));
-    if (direct && *direct == wide)
-        return direct;
+    std::optional<Entry> direct = entry_named(joined(dir, wide));
+    if (direct && direct->name == wide)
+        return direct->name;
     if (!listed_)
         list(dir);
     auto hit = names_.find(fold_(spelled));
-    if (hit == names_.end() || hit->second.empty())
-        return std::nullopt;
-    return hit->second.front().wide;
+    if (hit != names_.end() && !hit->second.empty())
+        return hit->second.front().wide;
+    // The short name Windows gave an entry with a long one, as DOS programs
+    // know it (PROGRA~1): it leads to that entry.
+    if (direct && same_ignoring_case(direct->short_name, wide))
+        return direct->name;
+    return std::nullopt;
 }
 
 std::vector<std::wstring> CaseBlindNames::all_spellings(const std::wstring& dir,
@@ -78,8 +94,10 @@ void CaseBlindNames::added(const std::wstring& host_name) {
     if (!bytes)
         return;
     std::vector<Spelling>& spellings = names_[fold_(*bytes)];
-    auto at = std::lower_bound(spellings.begin(), spellings.end(), *bytes,
-                               [](const Spelling& s, const std::string& b) { return s.bytes < b; });
+    // In the order of the host layer's one rule for several spellings.
+    auto at = std::lower_bound(
+        spellings.begin(), spellings.end(), *bytes,
+        [](const Spelling& s, const std::string& b) { return spelling_comes_first(s.bytes, b); });
     if (at == spellings.end() || at->bytes != *bytes)
         spellings.insert(at, Spelling{*bytes, host_name});
 }

@@ -2,12 +2,12 @@
 
 namespace host {
 
-bool facts_of(HANDLE handle, FileFacts* facts) {
+bool facts_of(HANDLE handle, HandleFacts* facts) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(handle, &info))
         return false;
-    facts->identity =
-        FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    facts->identity = FileId{info.dwVolumeSerialNumber,
+                             (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
     facts->attributes = info.dwFileAttributes;
     facts->links = info.nNumberOfLinks;
     facts->disk_file = GetFileType(handle) == FILE_TYPE_DISK;

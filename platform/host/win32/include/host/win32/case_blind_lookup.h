@@ -24,6 +24,8 @@ class CaseBlindNames {
     // The host spelling for the name as the program spells it, looked up in
     // the directory (a full path): first the spelling itself, then, on the
     // first miss, one listing of the directory that serves from then on.
+    // A name no entry is spelled as may be the short 8.3 name the volume
+    // gave an entry with a long name: it finds that entry.
     std::optional<std::wstring> find(const std::wstring& dir, std::string_view spelled);
 
     // Every host spelling of the name, in byte order, from a listing of the

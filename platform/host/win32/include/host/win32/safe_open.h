@@ -19,7 +19,7 @@ enum class Opened {
 struct OpenResult {
     Opened kind = Opened::Failed;
     HANDLE handle = INVALID_HANDLE_VALUE; // open for RegularFile only
-    FileFacts facts;
+    HandleFacts facts;
     DWORD error = 0;
 };
 
