@@ -367,7 +367,8 @@ whole=$(stat -c %s "$big")
   /C:Q1ZEB '/F:\LIST.TXT' >"$dir/wine.out" 2>"$dir/wine.err") &
 pid=$! tries=3000 sent=no
 while [ $tries -gt 0 ] && kill -0 "$pid" 2>/dev/null; do
-  if [ -f "$work" ] && [ -f "$big" ] && [ "$(stat -c %s "$big")" -lt "$whole" ]; then
+  # The message may be gone between the look and the stat: taken as whole.
+  if [ -f "$work" ] && [ "$(stat -c %s "$big" 2>/dev/null || echo "$whole")" -lt "$whole" ]; then
     kill -INT "$pid" && sent=yes
     break
   fi
