@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once as built for use, once under
 # AddressSanitizer and UndefinedBehaviorSanitizer, once built with clang; then
-# every fuzz target for a short time; then diredit.exe, the Windows build,
-# under Wine against the headless display.
+# every fuzz target for a short time; then diredit.exe and zebstrip.exe, the
+# Windows builds, under Wine against the headless display and the Linux build.
 #
 # Builds and test runs write to logs in build/logs/; what is shown is one
 # line a step, a failure in full (compiler errors, the output of each failed
@@ -111,6 +111,23 @@ elif [ "$wine_status" = 0 ] && [ "$sessions" -gt 0 ]; then
 else
     [ "$wine_status" = 0 ] || show_build_log "$logs/wine.log" | grep -v '^wine check' | tail -n 20
     failed+=("wine (status $wine_status, $sessions sessions the same; log: $logs/wine.log)")
+fi
+
+# zebstrip.exe under Wine against the Linux build, drive by drive: its
+# summary line "wine zebstrip: N drives passed".
+step=$SECONDS
+bash scripts/wine-zebstrip.sh >"$logs/wine-zebstrip.log" 2>&1
+zeb_status=$?
+drives=$(sed -n 's/^wine zebstrip: \([0-9]*\) drives passed$/\1/p' "$logs/wine-zebstrip.log" | tail -n 1)
+if [ "$zeb_status" = 0 ] && grep -q '^wine zebstrip SKIPPED' "$logs/wine-zebstrip.log"; then
+    passed+=("wine zebstrip skipped")
+elif [ "$zeb_status" = 0 ] && [ -n "$drives" ] && [ "$drives" -gt 0 ]; then
+    echo "wine zebstrip: $drives drives passed ($(took "$step"))"
+    passed+=("wine zebstrip $drives drives")
+else
+    grep '^wine zebstrip' "$logs/wine-zebstrip.log" | tail -n 20
+    show_build_log "$logs/wine-zebstrip.log" | grep -v '^wine zebstrip' | tail -n 20
+    failed+=("wine zebstrip (status $zeb_status; log: $logs/wine-zebstrip.log)")
 fi
 
 # The items of a list, joined by ", ".
