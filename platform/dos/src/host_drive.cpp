@@ -59,75 +59,52 @@ Refusal refusal_for_errno(int err) {
     throw Failure(failure_for_errno(err), refusal_for_errno(err));
 }
 
-// A file that cannot be created because a directory of its path is missing
-// fails as a missing path (76), not as a missing file.
-[[noreturn]] void fail_create(int err) {
-    throw Failure(err == ENOENT ? 76 : failure_for_errno(err), refusal_for_errno(err));
+// Which refusal a host error of kind AccessDenied stands for, by what the
+// name led to.
+Refusal refusal_for(host::HostError error, const host::FileFacts& met) {
+    if (error != host::HostError::AccessDenied)
+        return Refusal::Unknown;
+    if (met.link)
+        return Refusal::Link;
+    if (met.directory)
+        return Refusal::Directory;
+    return Refusal::Permission;
 }
 
-// The last part of a name is never followed when it is a symbolic link, and
-// an open never waits (a FIFO without a writer, a device): the kind of file
-// is looked at once it is open. No terminal becomes our controlling one.
-constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+[[noreturn]] void fail_host(host::HostError error, const host::FileFacts& met = {}) {
+    throw Failure(failure_for_host_error(error), refusal_for(error, met));
+}
 
 // Only regular files are files to DOS here: a directory is refused (75), and a
 // device, FIFO or socket counts as a device name (68).
-void check_regular(const struct stat& st) {
-    if (S_ISREG(st.st_mode))
+void check_regular(const host::FileFacts& facts) {
+    if (facts.regular)
         return;
-    if (S_ISDIR(st.st_mode))
+    if (facts.directory)
         throw Failure(75, Refusal::Directory);
-    if (S_ISLNK(st.st_mode))
+    if (facts.link)
         throw Failure(75, Refusal::Link);
     throw Failure(68);
-}
-
-// Closes what was opened unless it is a regular file. O_NONBLOCK may stay
-// set: it does not change reading or writing a regular file.
-int checked_regular(int fd, struct stat* st) {
-    if (fstat(fd, st) != 0) {
-        int err = errno;
-        ::close(fd);
-        fail_errno(err);
-    }
-    try {
-        check_regular(*st);
-    } catch (const Failure&) {
-        ::close(fd);
-        throw;
-    }
-    return fd;
-}
-
-// The bits that umask takes from a new file's permission bits.
-mode_t creation_mask() {
-    static const mode_t mask = [] {
-        mode_t m = umask(0);
-        umask(m);
-        return m;
-    }();
-    return mask;
 }
 
 // A file new to the drive is its owner's alone: the work file, and every
 // kept text that is the work file renamed, hold the text of messages that
 // may be private.
-constexpr mode_t kNewFileMode = 0600;
+constexpr unsigned kNewFileMode = 0600;
 
 // A file created anew in place of one this run deleted (created with its
-// permission bits) gets back the bits that umask took, and its owner and
-// group as far as the host lets us set them; what it refuses stays as
-// created, which leaves the file ours. A file that was ours, in the group
-// new files get in its directory, with the bits of a new file, as the work
-// file always is, needs neither call.
-void give_back_mode_and_owner(int fd, const struct stat& old, gid_t new_files_group) {
-    static const uid_t us = geteuid();
-    if ((old.st_uid != us || old.st_gid != new_files_group) &&
-        fchown(fd, old.st_uid, old.st_gid) != 0 &&
-        fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+// permission bits, which the host layer gives back where umask took some)
+// gets back its owner and group as far as the host lets us set them; what
+// it refuses stays as created, which leaves the file ours. A file that was
+// ours, in the group new files get in its directory, as the work file always
+// is, needs no call.
+void give_back_owner(int fd, const host::FileFacts& old, std::uint64_t new_files_group) {
+    if (old.ours && old.group == new_files_group)
+        return;
+    const auto owner = static_cast<uid_t>(old.owner);
+    const auto group = static_cast<gid_t>(old.group);
+    if (fchown(fd, owner, group) != 0 && fchown(fd, static_cast<uid_t>(-1), group) != 0)
         errno = 0;
-    if ((old.st_mode & 0777 & creation_mask()) != 0)
-        fchmod(fd, old.st_mode & 0777);
 }
 
 } // namespace
@@ -158,9 +135,6 @@ HostDrive::~HostDrive() {
         if (slot.fd() >= 0)
             slot.close_descriptor();
     }
-    for (const auto& [path, dir] : dirs_)
-        if (dir->fd >= 0)
-            ::close(dir->fd);
 }
 
 // Built here, where host paths are joined.
@@ -198,28 +172,39 @@ HostDrive::Dir* HostDrive::dir_record(const std::string& path) {
     auto dir = std::make_unique<Dir>();
     dir->path = path;
     if (dirs_held_ < kMostHeld) {
-        dir->fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (dir->fd >= 0)
+        dir->held = host::Directory::at_path(path);
+        if (dir->held.is_open())
             ++dirs_held_;
     }
     return dirs_.emplace(path, std::move(dir)).first->second.get();
 }
 
 HostDrive::At HostDrive::at(const Place& place, const std::string& host_name, std::string& buffer) {
-    if (place.dir->fd >= 0)
-        return At{place.dir->fd, host_name.c_str()};
+    if (place.dir->held.is_open())
+        return At{place.dir->held.number(), host_name.c_str()};
     return At{AT_FDCWD, path_of(place.dir->path, host_name, buffer)};
 }
 
-// Opens an existing entry of the place; false when the host says there is none.
-bool HostDrive::open_entry(const Place& place, const std::string& host_name, int flags, int* fd) {
-    At a = at(place, host_name);
-    *fd = ::openat(a.dir_fd, a.name, flags | kOpenFlags);
-    if (*fd >= 0)
+// The directory of a place for the host layer: the one held for the run, or
+// one held for this call where the run holds too many already.
+const host::Directory& HostDrive::host_dir(const Place& place) {
+    if (place.dir->held.is_open())
+        return place.dir->held;
+    passing_ = host::Directory::at_path(place.dir->path);
+    return passing_;
+}
+
+// Opens an existing entry of the place safely, with what its open learned;
+// false when the host says there is none.
+bool HostDrive::open_entry(const Place& place, const std::string& host_name, host::Access access,
+                           host::File& file, host::FileFacts& facts) {
+    host::HostError error = host::HostError::None;
+    file = host::File::open_existing(host_dir(place), host_name, access, error, false, &facts);
+    if (file.is_open())
         return true;
-    if (errno == ENOENT)
+    if (error == host::HostError::NotFound)
         return false;
-    fail_errno(errno);
+    fail_host(error, facts);
 }
 
 std::size_t HostDrive::dos_cwd_length() const {
@@ -381,7 +366,7 @@ bool HostDrive::with_existing(const Place& place, Attempt&& attempt, std::string
 // names and of deleted files, their nodes taken along, so that a file
 // deleted and created anew for every message costs no allocation, and what
 // the run keeps does not grow with the messages it rewrote.
-void HostDrive::forget(Dir& dir, const std::string& host_name, const struct stat* removed) {
+void HostDrive::forget(Dir& dir, const std::string& host_name, const host::FileFacts* removed) {
     std::string upper = dos_upper(host_name);
     if (dir.scanned) {
         if (auto entry = dir.names.extract(upper); !entry.empty())
@@ -403,7 +388,8 @@ void HostDrive::forget(Dir& dir, const std::string& host_name, const struct stat
     gone.removed = removed != nullptr;
     gone.own = false;
     if (removed != nullptr)
-        gone.st = *removed;
+        gone.facts = *removed;
+    forget_opened(dir, host_name);
 }
 
 void HostDrive::learn(Dir& dir, const std::string& host_name) {
@@ -452,65 +438,90 @@ std::string HostDrive::new_spelling(const Place& place) const {
 
 // A file to replace or delete must not be open on one of our handles and
 // must not carry the read-only attribute (owner-write bit clear, for root too).
-void HostDrive::check_may_replace(const struct stat& st) {
+void HostDrive::check_may_replace(const host::FileFacts& facts) {
     for (HostHandle& o : slots_) {
         if (!o.in_use())
             continue;
         if (!o.identity_known) {
-            struct stat open_st {};
-            if (fstat(o.fd(), &open_st) != 0)
-                fail_errno(errno);
+            host::FileFacts open_facts;
+            host::HostError error = host::HostError::None;
+            if (!o.file().facts(open_facts, error))
+                fail_host(error);
             o.identity_known = true;
-            o.dev = open_st.st_dev;
-            o.ino = open_st.st_ino;
+            o.id = open_facts.id;
         }
-        if (o.dev == st.st_dev && o.ino == st.st_ino)
+        if (o.id == facts.id)
             throw Failure(55);
     }
-    if ((st.st_mode & S_IWUSR) == 0)
+    if ((facts.permissions & 0200) == 0)
         throw Failure(75, Refusal::ReadOnly);
 }
 
-// Whether an entry of the name exists, with its status (of a link itself,
+// Whether an entry of the name exists, with its facts (of a link itself,
 // not what it points to) and host spelling; any host error other than "no
 // such file" is a failure. A dangling link counts.
-bool HostDrive::lstat_existing(const Place& place, struct stat* st, std::string* found) {
+bool HostDrive::lstat_existing(const Place& place, host::FileFacts* facts, std::string* found) {
     return with_existing(
         place,
         [&](const std::string& host_name) {
-            At a = at(place, host_name);
-            if (fstatat(a.dir_fd, a.name, st, AT_SYMLINK_NOFOLLOW) == 0)
+            host::HostError error = host::HostError::None;
+            if (host_dir(place).facts_of(host_name, *facts, error))
                 return true;
-            if (errno == ENOENT)
+            if (error == host::HostError::NotFound)
                 return false;
-            fail_errno(errno);
+            fail_host(error);
         },
         found);
+}
+
+// What the open of a file found, for the deletion of the same name: a file
+// this run opened itself is not looked at again.
+void HostDrive::note_opened(const Place& place, const std::string& host_name,
+                            const host::FileFacts& facts) {
+    Opened& o = opened_[next_opened_++ % opened_.size()];
+    o.valid = true;
+    o.dir = place.dir;
+    o.upper = place.upper;
+    o.host_name = host_name;
+    o.facts = facts;
+}
+
+HostDrive::Opened* HostDrive::opened_as(const Place& place) {
+    for (Opened& o : opened_)
+        if (o.valid && o.dir == place.dir && o.upper == place.upper)
+            return &o;
+    return nullptr;
+}
+
+void HostDrive::forget_opened(Dir& dir, const std::string& host_name) {
+    for (Opened& o : opened_)
+        if (o.valid && o.dir == &dir && o.host_name == host_name)
+            o.valid = false;
 }
 
 int HostDrive::open_read(const std::string& name) {
     before_operation();
     const Place& place = resolve(name, NameUse::Open);
-    int fd = -1;
+    host::File file;
+    host::FileFacts facts;
     std::string found;
     bool opened = with_existing(
         place,
-        [&](const std::string& host_name) { return open_entry(place, host_name, O_RDONLY, &fd); },
+        [&](const std::string& host_name) {
+            return open_entry(place, host_name, host::Access::Read, file, facts);
+        },
         &found);
     if (!opened)
         throw Failure(53);
-    struct stat st {};
-    checked_regular(fd, &st);
     // A file found empty holds nothing to keep: the run may delete it as
     // its own.
-    if (st.st_size == 0)
-        note_own(st);
-    int handle = start_handle(fd);
+    if (facts.size == 0)
+        note_own(facts.id);
+    note_opened(place, found, facts);
+    int handle = start_handle(std::move(file), &facts);
     HostHandle& slot = slot_of(handle);
-    slot.identity_known = true;
-    slot.dev = st.st_dev;
-    slot.ino = st.st_ino;
-    slot.length = static_cast<std::size_t>(st.st_size);
+    slot.length = static_cast<std::size_t>(facts.size);
+    slot.end_at_length();
     return handle;
 }
 
@@ -520,11 +531,10 @@ std::size_t HostDrive::length(int handle) {
 
 // The group a file created in the directory gets: ours, or the directory's
 // own where it hands its group on (set-group-ID, or a file system mounted to
-// do so). Learnt from the first file created there.
-gid_t HostDrive::new_files_group(Dir& dir, int created_fd) {
+// do so). Learnt from the open of the first file created there.
+std::uint64_t HostDrive::new_files_group(Dir& dir, const host::FileFacts& created) {
     if (!dir.new_files_group_known) {
-        struct stat st {};
-        dir.new_files_group = fstat(created_fd, &st) == 0 ? st.st_gid : getegid();
+        dir.new_files_group = created.group;
         dir.new_files_group_known = true;
     }
     return dir.new_files_group;
@@ -535,9 +545,11 @@ int HostDrive::open_write(const std::string& name) {
     const Place& place = resolve(name, NameUse::Open);
     note_written(*place.dir);
     std::string found;
-    int fd = -1;
+    host::File file;
+    host::FileFacts facts;
+    bool facts_known = true;
     auto open_existing = [&](const std::string& host_name) {
-        return open_entry(place, host_name, O_WRONLY, &fd);
+        return open_entry(place, host_name, host::Access::Write, file, facts);
     };
     // A name that this run knows to be absent (its scan of the directory does
     // not hold it, or it deleted the file) is created at once. O_EXCL never
@@ -547,85 +559,84 @@ int HostDrive::open_write(const std::string& name) {
     if (!existing) {
         found = new_spelling(place);
         const Gone* old = gone(place);
-        mode_t mode = old != nullptr && old->removed ? (old->st.st_mode & 0777) : kNewFileMode;
-        At a = at(place, found);
-        fd = ::openat(a.dir_fd, a.name, O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, mode);
-        if (fd < 0 && errno != EEXIST)
-            fail_create(errno);
-        if (fd >= 0) {
+        const bool replaces = old != nullptr && old->removed;
+        const unsigned mode = replaces ? old->facts.permissions : kNewFileMode;
+        // Known by identity from now on: only this file is deleted as the
+        // one the run wrote, whatever takes its name meanwhile. A file made
+        // anew in place of one the run deleted as not its own (a message
+        // rewritten) is never deleted so: its open need not look at it,
+        // unless the directory's group for new files is still to be learned.
+        const bool own = !replaces || old->own;
+        facts_known = own || (replaces && !place.dir->new_files_group_known);
+        host::HostError error = host::HostError::None;
+        file = host::File::create_new(host_dir(place), found, host::Access::Write, mode, error,
+                                      facts_known ? &facts : nullptr);
+        if (!file.is_open() && error != host::HostError::Exists)
+            throw Failure(error == host::HostError::NotFound ? 76 : failure_for_host_error(error),
+                          refusal_for(error, facts));
+        if (file.is_open()) {
             place.dir->made_last = place.upper;
-            // Known by identity from now on: only this file is deleted as
-            // the one the run wrote, whatever takes its name meanwhile. A
-            // file made anew in place of one the run deleted as not its own
-            // (a message rewritten) is never deleted so: it needs no look.
-            if (old == nullptr || !old->removed || old->own) {
-                struct stat made {};
-                if (fstat(fd, &made) == 0)
-                    note_own(made);
-            }
-            if (old != nullptr && old->removed)
-                give_back_mode_and_owner(fd, old->st, new_files_group(*place.dir, fd));
-        }
-        if (fd < 0) {
+            if (own)
+                note_own(facts.id);
+            if (replaces)
+                give_back_owner(file.number(), old->facts,
+                                facts_known ? new_files_group(*place.dir, facts)
+                                            : place.dir->new_files_group);
+        } else {
+            facts_known = true;
             existing = open_existing(found);
             if (!existing)
                 throw Failure(70); // another program is creating and deleting it
         }
     }
     if (existing) {
-        // Emptied only once it is known to be a regular file that we may replace.
-        struct stat st {};
-        checked_regular(fd, &st);
+        // Emptied only once it is known to be a regular file that we may
+        // replace (the open looked at it).
         // A file this run did not make holds bits and an owner nobody chose
         // for what we write now: an empty work file an older version left
         // 0644 would hand its bits on to every work file after it.
         const bool made_by_run = place.upper == place.dir->made_last;
-        try {
-            check_may_replace(st);
-            if (!made_by_run && (st.st_uid != geteuid() || st.st_nlink > 1)) {
-                // Another account's file is not written in place, where its
-                // owner could read what we write, nor a file with other names,
-                // whose text would reach them (a hard link to a file outside
-                // the drive): a new file of ours takes its name.
-                ::close(fd);
-                fd = -1;
-                At a = at(place, found);
-                if (unlinkat(a.dir_fd, a.name, 0) != 0)
-                    fail_errno(errno);
-                fd = ::openat(a.dir_fd, a.name, O_WRONLY | O_CREAT | O_EXCL | kOpenFlags,
-                              kNewFileMode);
-                if (fd < 0)
-                    throw Failure(errno == EEXIST ? 70 : failure_for_errno(errno),
-                                  refusal_for_errno(errno));
-                place.dir->made_last = place.upper;
-                struct stat made {};
-                if (fstat(fd, &made) == 0)
-                    note_own(made);
-            } else if (ftruncate(fd, 0) != 0) {
-                fail_errno(errno);
-            } else {
-                note_own(st);
-                // Emptied, it holds nothing its note could speak of.
-                if (!note_attribute_.empty())
-                    fremovexattr(fd, note_attribute_.c_str());
-                // Ours but not made by this run: made its owner's alone, as a
-                // new file is, where the volume keeps bits for each file (a FAT
-                // one refuses, and its files all have the bits of its mount).
-                if (!made_by_run && (st.st_mode & 07777) != kNewFileMode &&
-                    fchmod(fd, kNewFileMode) != 0)
-                    errno = 0;
-            }
-        } catch (const Failure&) {
-            if (fd >= 0)
-                ::close(fd);
-            throw;
+        check_may_replace(facts);
+        if (!made_by_run && (!facts.ours || facts.links > 1)) {
+            // Another account's file is not written in place, where its
+            // owner could read what we write, nor a file with other names,
+            // whose text would reach them (a hard link to a file outside
+            // the drive): a new file of ours takes its name.
+            file.close();
+            if (host::HostError error = host_dir(place).remove(found);
+                error != host::HostError::None)
+                fail_host(error);
+            host::HostError error = host::HostError::None;
+            file = host::File::create_new(host_dir(place), found, host::Access::Write, kNewFileMode,
+                                          error, &facts);
+            if (!file.is_open())
+                throw Failure(error == host::HostError::Exists ? 70 : failure_for_host_error(error),
+                              refusal_for(error, facts));
+            place.dir->made_last = place.upper;
+            note_own(facts.id);
+        } else if (!file.cut_at(0)) {
+            fail_host(host::last_host_error());
+        } else {
+            facts.size = 0;
+            note_own(facts.id);
+            // Emptied, it holds nothing its note could speak of.
+            if (!note_attribute_.empty())
+                fremovexattr(file.number(), note_attribute_.c_str());
+            // Ours but not made by this run: made its owner's alone, as a
+            // new file is, where the volume keeps bits for each file (a FAT
+            // one refuses, and its files all have the bits of its mount).
+            if (!made_by_run && facts.permissions != kNewFileMode &&
+                file.set_permissions(kNewFileMode))
+                facts.permissions = kNewFileMode;
         }
     }
     learn(*place.dir, found);
-    return start_handle(fd); // its identity is looked up when a comparison needs it
+    if (facts_known)
+        note_opened(place, found, facts);
+    return start_handle(std::move(file), facts_known ? &facts : nullptr);
 }
 
-int HostDrive::start_handle(int fd) {
+int HostDrive::start_handle(host::File file, const host::FileFacts* facts) {
     HostHandle* slot = nullptr;
     for (HostHandle& s : slots_)
         if (s.fd() < 0)
@@ -633,7 +644,7 @@ int HostDrive::start_handle(int fd) {
     if (slot == nullptr)
         slot = &slots_.emplace_back();
     int handle = next_handle_++;
-    slot->start(handle, fd, gather_);
+    slot->start(handle, std::move(file), facts, gather_);
     return handle;
 }
 
@@ -738,25 +749,31 @@ void HostDrive::remove_entry(const std::string& name, bool own_only) {
     }
     const Place& place = *resolved;
     std::string found;
-    struct stat existing {};
-    if (!lstat_existing(place, &existing, &found))
+    host::FileFacts existing;
+    // A file this run opened is known by what its open found; any other
+    // (a leftover, a file never opened) is looked at first.
+    if (Opened* opened = opened_as(place)) {
+        existing = opened->facts;
+        found = opened->host_name;
+    } else if (!lstat_existing(place, &existing, &found)) {
         throw Failure(53);
-    bool link = S_ISLNK(existing.st_mode);
+    }
+    bool link = existing.link;
     if (!link) {
         check_regular(existing);
         check_may_replace(existing);
     }
     // Only the file this run wrote or found empty: another that took the
     // name meanwhile, or another spelling of it, may hold text to keep.
-    if (own_only && (link || !is_own(existing)))
+    if (own_only && (link || !is_own(existing.id)))
         throw Failure(75);
     note_written(*place.dir);
-    At a = at(place, found);
-    if (unlinkat(a.dir_fd, a.name, 0) != 0)
-        fail_errno(errno);
-    const bool own = !link && is_own(existing);
+    // Removes the entry itself: a link there is never followed.
+    if (host::HostError error = host_dir(place).remove(found); error != host::HostError::None)
+        fail_host(error);
+    const bool own = !link && is_own(existing.id);
     if (own)
-        forget_own(existing);
+        forget_own(existing.id);
     forget(*place.dir, found, link ? nullptr : &existing);
     if (own)
         place.dir->deleted[place.upper].own = true;
@@ -767,13 +784,13 @@ void HostDrive::rename(const std::string& from, const std::string& to) {
     Place source = resolve(from, NameUse::Open);
     const Place& target = resolve(to, NameUse::Open);
     std::string source_name;
-    struct stat st {};
+    host::FileFacts st;
     if (!lstat_existing(source, &st, &source_name))
         throw Failure(53);
     check_regular(st);
     check_may_replace(st);
     std::string target_name;
-    struct stat taken {};
+    host::FileFacts taken;
     if (lstat_existing(target, &taken, &target_name))
         throw Failure(58);
     target_name = new_spelling(target);
@@ -786,9 +803,9 @@ void HostDrive::rename(const std::string& from, const std::string& to) {
     if (linkat(old_name.dir_fd, old_name.name, new_name.dir_fd, new_name.name, 0) != 0)
         throw Failure(errno == EEXIST ? 58 : failure_for_errno(errno), refusal_for_errno(errno));
     if (unlinkat(old_name.dir_fd, old_name.name, 0) != 0) {
-        int err = errno;
+        const host::HostError error = host::last_host_error();
         unlinkat(new_name.dir_fd, new_name.name, 0);
-        fail_errno(err);
+        fail_host(error);
     }
     forget(*source.dir, source_name, nullptr);
     learn(*target.dir, target_name);
@@ -818,8 +835,8 @@ std::string HostDrive::note_of_file(const std::string& name) {
     try {
         const Place& place = resolve(name, NameUse::Open);
         std::string found;
-        struct stat st {};
-        if (!lstat_existing(place, &st, &found) || !S_ISREG(st.st_mode))
+        host::FileFacts st;
+        if (!lstat_existing(place, &st, &found) || !st.regular)
             return {};
         return note_of_entry(place, found);
     } catch (const Failure&) {
@@ -868,7 +885,7 @@ std::vector<std::string> HostDrive::move_other_spellings(const std::string& name
             try {
                 const Place target = resolve(to[next], NameUse::Open);
                 std::string taken;
-                struct stat t {};
+                host::FileFacts t;
                 if (lstat_existing(target, &t, &taken))
                     continue;
                 std::string target_name = new_spelling(target);
@@ -889,6 +906,7 @@ std::vector<std::string> HostDrive::move_other_spellings(const std::string& name
                 dir.scanned = false;
                 dir.names.clear();
                 dir.several.clear();
+                forget_opened(dir, other);
                 learn(*target.dir, target_name);
                 given.push_back(to[next++]);
                 break;
@@ -901,21 +919,21 @@ std::vector<std::string> HostDrive::move_other_spellings(const std::string& name
 }
 
 // The newest notes stay: the file the run wrote last is among them.
-void HostDrive::note_own(const struct stat& st) {
-    own_[next_own_++ % own_.size()] = Own{true, st.st_dev, st.st_ino};
+void HostDrive::note_own(const host::FileId& id) {
+    own_[next_own_++ % own_.size()] = Own{true, id};
 }
 
 // A file deleted gives its identity back to the host, which may hand it to
 // another file.
-void HostDrive::forget_own(const struct stat& st) {
+void HostDrive::forget_own(const host::FileId& id) {
     for (Own& o : own_)
-        if (o.known && o.dev == st.st_dev && o.ino == st.st_ino)
+        if (o.known && o.id == id)
             o.known = false;
 }
 
-bool HostDrive::is_own(const struct stat& st) const {
+bool HostDrive::is_own(const host::FileId& id) const {
     for (const Own& o : own_)
-        if (o.known && o.dev == st.st_dev && o.ino == st.st_ino)
+        if (o.known && o.id == id)
             return true;
     return false;
 }
@@ -923,7 +941,7 @@ bool HostDrive::is_own(const struct stat& st) const {
 std::string HostDrive::host_path(const std::string& name, NameUse use) {
     Place place = resolve(name, use);
     std::string found;
-    struct stat st {};
+    host::FileFacts st;
     if (lstat_existing(place, &st, &found))
         return join(place.dir->path, found);
     return join(place.dir->path, new_spelling(place));

@@ -3,6 +3,7 @@
 
 #include "dos/dos_name.h"
 #include "dos/host_files.h"
+#include "host/host_file.h"
 #include "host_handle.h"
 #include "written_file_systems.h"
 
@@ -10,8 +11,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
-#include <sys/types.h>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -57,14 +56,14 @@ class HostDrive {
     // since, for the file created anew in its place.
     struct Gone {
         std::string host_name;
-        bool removed = false; // deleted, and st is its status then
+        bool removed = false; // deleted, and facts are what it was then
         bool own = false;     // it was a file the run wrote or found empty
-        struct stat st {};
+        host::FileFacts facts;
     };
     // A host directory this run found, with what it learned there.
     struct Dir {
         std::string path;
-        int fd = -1; // held open for the run, or -1: the path is used
+        host::Directory held; // for the run, or not open: the path is used
         // Directory parts found below it: upper-cased part -> directory.
         std::unordered_map<std::string, Dir*> below;
         // Its names, once scanned: upper-cased name -> host name.
@@ -80,7 +79,7 @@ class HostDrive {
         // keeps the owner and bits the run gave it.
         std::string made_last;
         bool new_files_group_known = false;
-        gid_t new_files_group = 0; // the group a file created here gets
+        std::uint64_t new_files_group = 0; // the group a file created here gets
     };
     struct Place {
         Dir* dir = nullptr;
@@ -102,15 +101,15 @@ class HostDrive {
     void scan(Dir& dir);
     template <typename Attempt>
     bool with_existing(const Place& place, Attempt&& attempt, std::string* found);
-    bool lstat_existing(const Place& place, struct stat* st, std::string* found);
-    void check_may_replace(const struct stat& st);
+    bool lstat_existing(const Place& place, host::FileFacts* facts, std::string* found);
+    void check_may_replace(const host::FileFacts& facts);
     bool known_absent(const Place& place) const;
-    void forget(Dir& dir, const std::string& host_name, const struct stat* removed);
+    void forget(Dir& dir, const std::string& host_name, const host::FileFacts* removed);
     void learn(Dir& dir, const std::string& host_name);
     const Gone* gone(const Place& place) const;
     std::string new_spelling(const Place& place) const;
     void note_written(Dir& dir);
-    gid_t new_files_group(Dir& dir, int created_fd);
+    std::uint64_t new_files_group(Dir& dir, const host::FileFacts& created);
     std::size_t dos_cwd_length() const;
     const char* path_of(const std::string& dir, const std::string& name, std::string& buffer);
     // A name in a place, for the *at system calls: relative to the place's
@@ -122,22 +121,35 @@ class HostDrive {
     };
     At at(const Place& place, const std::string& host_name, std::string& buffer);
     At at(const Place& place, const std::string& host_name) { return at(place, host_name, path_); }
-    bool open_entry(const Place& place, const std::string& host_name, int flags, int* fd);
+    const host::Directory& host_dir(const Place& place);
+    bool open_entry(const Place& place, const std::string& host_name, host::Access access,
+                    host::File& file, host::FileFacts& facts);
+    // A file this run opened, by name, with what its open found.
+    struct Opened {
+        bool valid = false;
+        Dir* dir = nullptr;
+        std::string upper;
+        std::string host_name;
+        host::FileFacts facts;
+    };
+    void note_opened(const Place& place, const std::string& host_name,
+                     const host::FileFacts& facts);
+    Opened* opened_as(const Place& place);
+    void forget_opened(Dir& dir, const std::string& host_name);
 
     void remove_entry(const std::string& name, bool own_only);
     std::string note_of_entry(const Place& place, const std::string& host_name);
     // Files this run wrote, or found empty, by identity: the last few.
     struct Own {
         bool known = false;
-        dev_t dev = 0;
-        ino_t ino = 0;
+        host::FileId id;
     };
-    void note_own(const struct stat& st);
-    void forget_own(const struct stat& st);
-    bool is_own(const struct stat& st) const;
+    void note_own(const host::FileId& id);
+    void forget_own(const host::FileId& id);
+    bool is_own(const host::FileId& id) const;
 
     HostHandle& slot_of(int handle);
-    int start_handle(int fd);
+    int start_handle(host::File file, const host::FileFacts* facts);
     void before_operation(const HostHandle* self = nullptr);
     void settle_owed();
     void write_gathered_except(const HostHandle* self);
@@ -170,6 +182,9 @@ class HostDrive {
     std::string note_attribute_; // empty: no notes are kept
     std::array<Own, 4> own_{};
     std::size_t next_own_ = 0;
+    std::array<Opened, 4> opened_{};
+    std::size_t next_opened_ = 0;
+    host::Directory passing_; // held for one call, past the directories held for the run
 };
 
 } // namespace dos

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
+#include <utility>
 
 namespace dos {
 
@@ -25,38 +26,47 @@ std::size_t read_physically(int fd, char* buffer, std::size_t size) {
 
 } // namespace
 
-void HostHandle::start(int handle, int fd, bool gather) {
+void HostHandle::start(int handle, host::File file, const host::FileFacts* opened, bool gather) {
     handle_ = handle;
-    fd_ = fd;
+    file_ = std::move(file);
+    unread_ = -1;
+    identity_known = opened != nullptr;
+    id = opened != nullptr ? opened->id : host::FileId{};
     gather_ = gather;
     ahead_pos_ = 0;
     ahead_len_ = 0;
     gathered_.clear();
     statements_.clear();
     owes_chunk_ = false;
-    identity_known = false;
-    dev = 0;
-    ino = 0;
     length = 0;
 }
 
 int HostHandle::close_descriptor() {
-    int fd = fd_;
-    fd_ = -1;
     handle_ = 0;
-    if (::close(fd) != 0 && errno != EINTR)
-        return failure_for_errno(errno);
-    return 0;
+    unread_ = -1;
+    const host::HostError closing = file_.close();
+    return closing == host::HostError::None ? 0 : failure_for_host_error(closing);
 }
 
 std::size_t HostHandle::read(char* buffer, std::size_t size) {
     if (!gather_)
-        return read_physically(fd_, buffer, size);
+        return read_physically(fd(), buffer, size);
     if (ahead_pos_ == ahead_len_) {
+        if (at_known_end())
+            return 0;
         if (ahead_.size() < kReadAhead)
             ahead_.resize(kReadAhead);
-        ahead_len_ = read_physically(fd_, ahead_.data(), kReadAhead);
+        ahead_len_ = read_physically(fd(), ahead_.data(), kReadAhead);
         ahead_pos_ = 0;
+        if (unread_ > 0) {
+            const auto got = static_cast<std::int64_t>(ahead_len_);
+            // A full read-ahead leaves the rest to come; a shorter one ends
+            // the file only where the open said it ends.
+            if (ahead_len_ == kReadAhead && got < unread_)
+                unread_ -= got;
+            else
+                unread_ = got == unread_ ? 0 : -1;
+        }
     }
     std::size_t n = std::min(size, ahead_len_ - ahead_pos_);
     std::memcpy(buffer, ahead_.data() + ahead_pos_, n);
@@ -66,7 +76,7 @@ std::size_t HostHandle::read(char* buffer, std::size_t size) {
 
 void HostHandle::write_all(const char* data, std::size_t size) {
     while (size > 0) {
-        ssize_t n = ::write(fd_, data, size);
+        ssize_t n = ::write(fd(), data, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -100,7 +110,7 @@ void HostHandle::write(const char* data, std::size_t size, unsigned statement) {
 void HostHandle::write_gathered(bool last_is_callers) {
     std::size_t stored = 0;
     while (stored < gathered_.size()) {
-        ssize_t n = ::write(fd_, gathered_.data() + stored, gathered_.size() - stored);
+        ssize_t n = ::write(fd(), gathered_.data() + stored, gathered_.size() - stored);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

@@ -1,9 +1,11 @@
 #ifndef DOS_HOST_HANDLE_H
 #define DOS_HOST_HANDLE_H
 
+#include "host/host_file.h"
+
 #include <array>
 #include <cstddef>
-#include <sys/types.h>
+#include <cstdint>
 #include <vector>
 
 namespace dos {
@@ -31,18 +33,22 @@ class HostHandle {
     static constexpr std::size_t kReadAhead = 64 * 1024;
     static constexpr std::size_t kMostGathered = 64 * 1024;
 
-    // Takes over an open descriptor; with gather false every read and write
-    // is one system call. Buffers of an earlier use are kept for this one.
-    void start(int handle, int fd, bool gather);
-    // Closes the descriptor; the failure number of a failing close, or 0.
+    // Takes over a file the host layer opened, with what its open learned;
+    // with gather false every read and write is one system call. Buffers of
+    // an earlier use are kept for this one.
+    // opened: null where the open did not look at the file.
+    void start(int handle, host::File file, const host::FileFacts* opened, bool gather);
+    // Closes the file; the failure number of a failing close, or 0.
     int close_descriptor();
 
     int handle() const { return handle_; }
-    int fd() const { return fd_; }
+    int fd() const { return file_.number(); }
     bool in_use() const { return handle_ != 0; }
 
     // Whether the next read goes to the system (and so must come after any
     // write handed over earlier).
+    // A read at the end the open found counts as one: what was handed over
+    // goes out before it as before, though no system call confirms the end.
     bool reads_physically() const { return !gather_ || ahead_pos_ == ahead_len_; }
     std::size_t read(char* buffer, std::size_t size);
 
@@ -60,19 +66,28 @@ class HostHandle {
     // Writes the owed chunk and closes; throws its failure.
     void settle();
 
-    // Identity of the open file, looked up when a comparison first needs it.
+    // Identity of the open file, from its open, or looked up when a
+    // comparison first needs it.
     bool identity_known = false;
-    dev_t dev = 0;
-    ino_t ino = 0;
+    host::FileId id;
+    const host::File& file() const { return file_; }
     // Of a file opened for reading: its length at the open.
     std::size_t length = 0;
+    // A file read through to the length its open found ends there, without
+    // a read that only confirms it; a read short of it before then (a file
+    // system may give a short count before a bad place) makes every later
+    // read go to the system again.
+    // An empty one is read: a host file may hold more than its length says.
+    void end_at_length() { unread_ = length > 0 ? static_cast<std::int64_t>(length) : -1; }
 
   private:
+    bool at_known_end() const { return unread_ == 0; }
     void write_all(const char* data, std::size_t size);
     [[noreturn]] void gathered_failed(std::size_t stored, int failure, bool last_is_callers);
 
     int handle_ = 0;
-    int fd_ = -1;
+    host::File file_;
+    std::int64_t unread_ = -1; // bytes to the open's length, or -1: not known
     bool gather_ = true;
     std::vector<char> ahead_;
     std::size_t ahead_pos_ = 0;

@@ -23,6 +23,8 @@ FileFacts facts_from(const struct stat& st) {
     f.link = S_ISLNK(st.st_mode);
     f.permissions = static_cast<unsigned>(st.st_mode & 0777);
     f.ours = st.st_uid == us;
+    f.owner = static_cast<std::uint64_t>(st.st_uid);
+    f.group = static_cast<std::uint64_t>(st.st_gid);
     f.links = static_cast<std::uint64_t>(st.st_nlink);
     f.size = static_cast<std::int64_t>(st.st_size);
     return f;
@@ -48,25 +50,43 @@ int retrying_openat(int dir, const char* name, int flags, mode_t mode) {
     return fd;
 }
 
-// Only a regular file stays open; it is made blocking again, as reads and
-// writes of a regular file never wait anyway.
-int checked(int fd, HostError& error) {
+// What a refused open met, where the host's answer says it.
+void note_refusal(int err, FileFacts* learned) {
+    if (learned == nullptr)
+        return;
+    *learned = FileFacts{};
+    learned->link = err == ELOOP; // the last part is never followed
+    learned->directory = err == EISDIR;
+}
+
+// Only a regular file stays open. O_NONBLOCK stays set: reads and writes of
+// a regular file never wait anyway, so clearing it would only cost calls.
+int checked(int fd, HostError& error, FileFacts* learned) {
     struct stat st {};
     if (fstat(fd, &st) != 0) {
         error = last_host_error();
         close(fd);
         return -1;
     }
+    if (learned != nullptr)
+        *learned = facts_from(st);
     if (!S_ISREG(st.st_mode)) {
         error = S_ISDIR(st.st_mode) ? HostError::AccessDenied : HostError::NoDevice;
         close(fd);
         return -1;
     }
-    const int status = fcntl(fd, F_GETFL);
-    if (status >= 0)
-        fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
     error = HostError::None;
     return fd;
+}
+
+// The bits that umask takes from a new file's permission bits, learned once.
+mode_t creation_mask() {
+    static const mode_t mask = [] {
+        mode_t m = umask(0);
+        umask(m);
+        return m;
+    }();
+    return mask;
 }
 
 } // namespace
@@ -171,7 +191,7 @@ File& File::operator=(File&& other) noexcept {
 }
 
 File File::open_existing(const Directory& dir, const std::string& name, Access access,
-                         HostError& error, bool follow_link) {
+                         HostError& error, bool follow_link, FileFacts* learned) {
     if (dir.fd_ < 0) {
         error = dir.error_;
         return File();
@@ -179,14 +199,15 @@ File File::open_existing(const Directory& dir, const std::string& name, Access a
     const int flags = access_flags(access) | (follow_link ? kSafeFlags & ~O_NOFOLLOW : kSafeFlags);
     int fd = retrying_openat(dir.fd_, name.c_str(), flags, 0);
     if (fd < 0) {
+        note_refusal(errno, learned);
         error = last_host_error();
         return File();
     }
-    return File(checked(fd, error));
+    return File(checked(fd, error, learned));
 }
 
 File File::create_new(const Directory& dir, const std::string& name, Access access,
-                      unsigned permissions, HostError& error) {
+                      unsigned permissions, HostError& error, FileFacts* learned) {
     if (dir.fd_ < 0) {
         error = dir.error_;
         return File();
@@ -195,12 +216,15 @@ File File::create_new(const Directory& dir, const std::string& name, Access acce
         retrying_openat(dir.fd_, name.c_str(), access_flags(access) | O_CREAT | O_EXCL | kSafeFlags,
                         static_cast<mode_t>(permissions & 0777));
     if (fd < 0) {
+        note_refusal(errno, learned);
         error = last_host_error();
         return File();
     }
-    // The umask took its bits off; the file gets exactly those asked for.
-    fchmod(fd, static_cast<mode_t>(permissions & 0777));
-    return File(checked(fd, error));
+    // Where the umask took bits off, the file gets exactly those asked for.
+    const mode_t wanted = static_cast<mode_t>(permissions & 0777);
+    if ((wanted & creation_mask()) != 0)
+        fchmod(fd, wanted);
+    return File(checked(fd, error, learned));
 }
 
 bool File::facts(FileFacts& facts, HostError& error) const {
@@ -258,7 +282,8 @@ HostError File::close() {
     if (fd_ < 0)
         return HostError::None;
     const int result = ::close(std::exchange(fd_, -1));
-    return result == 0 ? HostError::None : last_host_error();
+    // An interrupted close has closed the file all the same.
+    return result == 0 || errno == EINTR ? HostError::None : last_host_error();
 }
 
 } // namespace host

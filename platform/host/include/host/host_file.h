@@ -27,7 +27,9 @@ struct FileFacts {
     bool link = false;        // a symbolic link (only where no link is followed)
     unsigned permissions = 0; // the nine bits, owner to others
     bool ours = false;        // owned by the account the program runs as
-    std::uint64_t links = 0;  // names the file has
+    std::uint64_t owner = 0;  // the account and group owning it, as the host numbers them
+    std::uint64_t group = 0;
+    std::uint64_t links = 0; // names the file has
     std::int64_t size = 0;
 };
 
@@ -49,6 +51,8 @@ class Directory {
 
     bool is_open() const { return fd_ >= 0; }
     HostError error() const { return error_; }
+    // The number the stand-in may name it by in its own host calls.
+    int number() const { return fd_; }
 
     // A directory below this one, by its host name ("..", a link to a
     // directory and a directory of another volume included).
@@ -91,11 +95,15 @@ class File {
 
     // An existing entry of the directory. follow_link lets a symbolic link
     // at the last part lead to its file, for a file only read from.
+    // learned, where given, receives what the open's own look at the file
+    // found (no further host call): on success the file's facts; on a
+    // refusal, link or directory set when that is what the name led to.
     static File open_existing(const Directory& dir, const std::string& name, Access access,
-                              HostError& error, bool follow_link = false);
+                              HostError& error, bool follow_link = false,
+                              FileFacts* learned = nullptr);
     // A new file; fails with Exists when the name is taken, whatever it is.
     static File create_new(const Directory& dir, const std::string& name, Access access,
-                           unsigned permissions, HostError& error);
+                           unsigned permissions, HostError& error, FileFacts* learned = nullptr);
 
     bool is_open() const { return fd_ >= 0; }
     // The number the stand-in may hand out for it (unique while it is open).
