@@ -224,6 +224,12 @@ File File::create_new(const Directory& dir, const std::string& name, Access acce
     const mode_t wanted = static_cast<mode_t>(permissions & 0777);
     if ((wanted & creation_mask()) != 0)
         fchmod(fd, wanted);
+    // What O_EXCL created is a new regular file: it is looked at only for a
+    // caller that wants its facts.
+    if (learned == nullptr) {
+        error = HostError::None;
+        return File(fd);
+    }
     return File(checked(fd, error, learned));
 }
 

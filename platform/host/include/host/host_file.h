@@ -102,6 +102,7 @@ class File {
                               HostError& error, bool follow_link = false,
                               FileFacts* learned = nullptr);
     // A new file; fails with Exists when the name is taken, whatever it is.
+    // It is looked at (one host call) only when learned is given.
     static File create_new(const Directory& dir, const std::string& name, Access access,
                            unsigned permissions, HostError& error, FileFacts* learned = nullptr);
 
