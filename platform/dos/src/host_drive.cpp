@@ -478,24 +478,29 @@ bool HostDrive::lstat_existing(const Place& place, host::FileFacts* facts, std::
 // this run opened itself is not looked at again.
 void HostDrive::note_opened(const Place& place, const std::string& host_name,
                             const host::FileFacts& facts) {
-    Opened& o = opened_[next_opened_++ % opened_.size()];
-    o.valid = true;
-    o.dir = place.dir;
-    o.upper = place.upper;
-    o.host_name = host_name;
-    o.facts = facts;
+    Dir& dir = *place.dir;
+    Opened* o = nullptr;
+    for (Opened& known : dir.opened)
+        if (known.valid && known.upper == place.upper)
+            o = &known;
+    if (o == nullptr)
+        o = &dir.opened[dir.next_opened++ % dir.opened.size()];
+    o->valid = true;
+    o->upper = place.upper;
+    o->host_name = host_name;
+    o->facts = facts;
 }
 
 HostDrive::Opened* HostDrive::opened_as(const Place& place) {
-    for (Opened& o : opened_)
-        if (o.valid && o.dir == place.dir && o.upper == place.upper)
+    for (Opened& o : place.dir->opened)
+        if (o.valid && o.upper == place.upper)
             return &o;
     return nullptr;
 }
 
 void HostDrive::forget_opened(Dir& dir, const std::string& host_name) {
-    for (Opened& o : opened_)
-        if (o.valid && o.dir == &dir && o.host_name == host_name)
+    for (Opened& o : dir.opened)
+        if (o.valid && o.host_name == host_name)
             o.valid = false;
 }
 

@@ -60,6 +60,13 @@ class HostDrive {
         bool own = false;     // it was a file the run wrote or found empty
         host::FileFacts facts;
     };
+    // A file this run opened, by name, with what its open found.
+    struct Opened {
+        bool valid = false;
+        std::string upper;
+        std::string host_name;
+        host::FileFacts facts;
+    };
     // A host directory this run found, with what it learned there.
     struct Dir {
         std::string path;
@@ -80,6 +87,10 @@ class HostDrive {
         std::string made_last;
         bool new_files_group_known = false;
         std::uint64_t new_files_group = 0; // the group a file created here gets
+        // The files opened here last (two: a message and the file written
+        // for it; the list file stays known in a directory of its own).
+        std::array<Opened, 2> opened{};
+        std::size_t next_opened = 0;
     };
     struct Place {
         Dir* dir = nullptr;
@@ -124,14 +135,6 @@ class HostDrive {
     const host::Directory& host_dir(const Place& place);
     bool open_entry(const Place& place, const std::string& host_name, host::Access access,
                     host::File& file, host::FileFacts& facts);
-    // A file this run opened, by name, with what its open found.
-    struct Opened {
-        bool valid = false;
-        Dir* dir = nullptr;
-        std::string upper;
-        std::string host_name;
-        host::FileFacts facts;
-    };
     void note_opened(const Place& place, const std::string& host_name,
                      const host::FileFacts& facts);
     Opened* opened_as(const Place& place);
@@ -182,8 +185,6 @@ class HostDrive {
     std::string note_attribute_; // empty: no notes are kept
     std::array<Own, 4> own_{};
     std::size_t next_own_ = 0;
-    std::array<Opened, 4> opened_{};
-    std::size_t next_opened_ = 0;
     host::Directory passing_; // held for one call, past the directories held for the run
 };
 
