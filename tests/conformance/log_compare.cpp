@@ -26,6 +26,15 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// WM_PAINT, WM_ERASEBKGND and WM_NCHITTEST come as often as the display
+// exposes a window or the pointer moves over it, which differs from run to
+// run under a virtual X display: their place among the program's calls and
+// other messages is compared, not how many come in a row.
+bool Repeatable(const std::string& line) {
+    static const std::regex kRepeatable(": WM_(PAINT|ERASEBKGND|NCHITTEST)$", std::regex::extended);
+    return std::regex_search(line, kRepeatable);
+}
+
 } // namespace
 
 std::vector<ExpectedDifference> ReadExpectedDifferences(const std::string& text,
@@ -71,8 +80,11 @@ std::vector<std::string> Compared(const std::string& log, const std::string& pro
             return (entry.program == "*" || entry.program == program) &&
                    std::regex_search(line, entry.regex);
         });
-        if (!dropped)
-            kept.push_back(line);
+        if (dropped)
+            continue;
+        if (!kept.empty() && kept.back() == line && Repeatable(line))
+            continue;
+        kept.push_back(line);
     }
     return kept;
 }

@@ -26,7 +26,9 @@ struct ExpectedDifference {
 std::vector<ExpectedDifference> ReadExpectedDifferences(const std::string& text,
                                                         std::string* problem);
 
-// The log's lines without those an expected difference of the program names.
+// The log's lines without those an expected difference of the program names;
+// then a WM_PAINT, WM_ERASEBKGND or WM_NCHITTEST line that repeats the kept
+// line before it counts as one with it.
 std::vector<std::string> Compared(const std::string& log, const std::string& program,
                                   const std::vector<ExpectedDifference>& expected);
 

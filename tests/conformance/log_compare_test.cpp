@@ -46,6 +46,37 @@ TEST(Compare, DropsOnlyTheNamedLinesOfTheNamedProgram) {
               (std::vector<std::string>{"main: WM_KEYDOWN 'A'", "call LB_DIR = 3"}));
 }
 
+TEST(Compare, CountsRepeatedPaintEraseAndHitTestInARowAsOne) {
+    std::string problem;
+    auto expected = ReadExpectedDifferences("* | : WM_NCPAINT$ | frames\n", &problem);
+    ASSERT_EQ(problem, "");
+    struct Case {
+        const char* log;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        // A run of one message of one window is one line.
+        {"main: WM_PAINT\nmain: WM_PAINT\nmain: WM_PAINT\n", {"main: WM_PAINT"}},
+        {"main: WM_ERASEBKGND\nmain: WM_ERASEBKGND\n", {"main: WM_ERASEBKGND"}},
+        {"main: WM_NCHITTEST\nmain: WM_NCHITTEST\ncall x = 1\n",
+         {"main: WM_NCHITTEST", "call x = 1"}},
+        // A dropped line between two repeats leaves them in a row.
+        {"main: WM_PAINT\nmain: WM_NCPAINT\nmain: WM_PAINT\n", {"main: WM_PAINT"}},
+        // Another window, another message or a call between them keeps both.
+        {"main: WM_PAINT\nlist: WM_PAINT\n", {"main: WM_PAINT", "list: WM_PAINT"}},
+        {"main: WM_PAINT\nmain: WM_ERASEBKGND\nmain: WM_PAINT\n",
+         {"main: WM_PAINT", "main: WM_ERASEBKGND", "main: WM_PAINT"}},
+        {"main: WM_PAINT\ncall InvalidateRect\nmain: WM_PAINT\n",
+         {"main: WM_PAINT", "call InvalidateRect", "main: WM_PAINT"}},
+        // Other messages that repeat are all compared.
+        {"main: WM_TIMER\nmain: WM_TIMER\n", {"main: WM_TIMER", "main: WM_TIMER"}},
+        {"main: WM_KEYDOWN 'A'\nmain: WM_KEYDOWN 'A'\n",
+         {"main: WM_KEYDOWN 'A'", "main: WM_KEYDOWN 'A'"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Compared(c.log, "paint", expected), c.kept) << c.log;
+}
+
 TEST(Compare, SaysWhereTheLogsPart) {
     EXPECT_EQ(Difference({"a", "b"}, {"a", "b"}), "");
     std::string differs = Difference({"a", "b", "c"}, {"a", "x", "c"});
