@@ -35,12 +35,12 @@ class SteppingBackend : public win16::Backend {
     SteppingBackend(std::unique_ptr<win16::Backend> display, int steps, int counted_fd)
         : display_(std::move(display)), steps_(steps), counted_fd_(counted_fd) {}
 
-    int width() const override { return display_->width(); }
-    int height() const override { return display_->height(); }
-    void present(const win16::CellGrid& grid) override { display_->present(grid); }
-    void shutdown() override { display_->shutdown(); }
+    int Width() const override { return display_->Width(); }
+    int Height() const override { return display_->Height(); }
+    void Present(const win16::CellGrid& grid) override { display_->Present(grid); }
+    void Shutdown() override { display_->Shutdown(); }
 
-    win16::InputEvent next_event() override {
+    win16::InputEvent NextEvent() override {
         Clock::time_point now = Clock::now();
         if (handed_ > 0) {
             micros_.push_back(std::chrono::duration<double, std::micro>(now - started_).count());
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     } catch (const win16::InputEnded&) {
         // the steps are done
     }
-    bench->shutdown();
+    bench->Shutdown();
     if (screen_file != nullptr) {
         std::fclose(screen_file);
         std::fclose(keyboard);

@@ -48,19 +48,19 @@ std::string Describe(const InputEvent& event) {
 }
 
 void Draw(CellGrid& grid, const std::string& last) {
-    grid.clear(CellRole::Window);
-    grid.fill(0, 0, grid.width(), 1, ' ', CellRole::Caption);
-    grid.text(2, 0, "Eco de teclas", CellRole::Caption);
-    grid.fill(0, 1, grid.width(), 1, ' ', CellRole::MenuBar);
-    grid.put(1, 1, 'V', CellRole::MenuHot);
-    grid.text(2, 1, "er!", CellRole::MenuBar);
-    grid.text(1, 3, "Tama\xF1o \xBF Que tal ? \xA1 Hola ! \x80", CellRole::Window);
-    grid.text(1, 4, "fila elegida", CellRole::Selection);
-    grid.text(1, 5, "[ Boton ]", CellRole::Button);
-    grid.text(12, 5, "[ Foco ]", CellRole::ButtonFocus);
-    grid.text(1, grid.height() - 1, "ultimo: " + last, CellRole::Window);
+    grid.Clear(CellRole::Window);
+    grid.Fill(0, 0, grid.Width(), 1, ' ', CellRole::Caption);
+    grid.Text(2, 0, "Eco de teclas", CellRole::Caption);
+    grid.Fill(0, 1, grid.Width(), 1, ' ', CellRole::MenuBar);
+    grid.Put(1, 1, 'V', CellRole::MenuHot);
+    grid.Text(2, 1, "er!", CellRole::MenuBar);
+    grid.Text(1, 3, "Tama\xF1o \xBF Que tal ? \xA1 Hola ! \x80", CellRole::Window);
+    grid.Text(1, 4, "fila elegida", CellRole::Selection);
+    grid.Text(1, 5, "[ Boton ]", CellRole::Button);
+    grid.Text(12, 5, "[ Foco ]", CellRole::ButtonFocus);
+    grid.Text(1, grid.Height() - 1, "ultimo: " + last, CellRole::Window);
     // The bottom-right cell marks that the whole grid arrived.
-    grid.put(grid.width() - 1, grid.height() - 1, '#', CellRole::ScrollThumb);
+    grid.Put(grid.Width() - 1, grid.Height() - 1, '#', CellRole::ScrollThumb);
 }
 
 } // namespace
@@ -78,22 +78,22 @@ int main(int argc, char** argv) {
     std::unique_ptr<win16::Backend> backend = win16::MakeTerminalBackend();
     if (!backend)
         return 2;
-    CellGrid grid(backend->width(), backend->height());
+    CellGrid grid(backend->Width(), backend->Height());
     std::string last = "nada";
     for (;;) {
         Draw(grid, last);
-        backend->present(grid);
-        InputEvent event = backend->next_event();
+        backend->Present(grid);
+        InputEvent event = backend->NextEvent();
         last = Describe(event);
         std::fprintf(log, "%s\n", last.c_str());
         std::fflush(log);
         if (event.kind == InputEvent::Kind::Resize)
-            grid.resize(event.width, event.height);
+            grid.Resize(event.width, event.height);
         if (event.kind == InputEvent::Kind::End ||
             (event.kind == InputEvent::Kind::Key && event.ch == 'q' && !event.alt))
             break;
     }
-    backend->shutdown();
+    backend->Shutdown();
     std::fclose(log);
     return 0;
 }

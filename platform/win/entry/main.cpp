@@ -98,12 +98,12 @@ int main(int argc, char** argv) {
     try {
         status = WinMain(kInstance, 0, command_line.data(), SW_SHOWNORMAL);
     } catch (const InputEnded&) {
-        CurrentBackend()->shutdown();
+        CurrentBackend()->Shutdown();
         SayWhatHappened(name, "ended by the end of the input (exit status " +
                                   std::to_string(kHeadlessInputEndedStatus) + ")");
         return kHeadlessInputEndedStatus;
     }
-    CurrentBackend()->shutdown();
+    CurrentBackend()->Shutdown();
     SayWhatHappened(name);
     return status;
 }

@@ -18,18 +18,18 @@ class HeadlessBackend : public Backend {
         : input_(input), output_(output), errors_(errors), width_(width), height_(height),
           blank_(width, height) {}
 
-    int width() const override { return width_; }
-    int height() const override { return height_; }
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
 
-    void present(const CellGrid& grid) override { shown_ = &grid; }
+    void Present(const CellGrid& grid) override { shown_ = &grid; }
 
-    InputEvent next_event() override {
+    InputEvent NextEvent() override {
         for (;;) {
             if (!pending_.empty()) {
                 InputEvent event = pending_.front();
                 pending_.pop_front();
                 if (event.kind == InputEvent::Kind::Screen) {
-                    print_screen();
+                    PrintScreen();
                     continue;
                 }
                 return event;
@@ -51,10 +51,10 @@ class HeadlessBackend : public Backend {
     }
 
   private:
-    void print_screen() {
+    void PrintScreen() {
         const CellGrid& grid = shown_ ? *shown_ : blank_;
-        output_ << "--- screen " << grid.width() << "x" << grid.height() << " ---\n"
-                << grid.dump() << "--- end of screen ---\n";
+        output_ << "--- screen " << grid.Width() << "x" << grid.Height() << " ---\n"
+                << grid.Dump() << "--- end of screen ---\n";
         output_.flush();
     }
 

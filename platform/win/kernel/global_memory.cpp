@@ -103,8 +103,8 @@ void TraceLockedAtExit();
 
 HandleTable& Table() {
     static HandleTable table;
-    static const bool traced_at_exit = std::atexit(TraceLockedAtExit) == 0;
-    (void)traced_at_exit;
+    static const bool kTracedAtExit = std::atexit(TraceLockedAtExit) == 0;
+    (void)kTracedAtExit;
     return table;
 }
 

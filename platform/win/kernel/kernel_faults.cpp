@@ -58,8 +58,8 @@ void SetFromEnvironment(Faults& faults) {
 
 Faults& State() {
     static Faults faults;
-    static const bool from_environment = (SetFromEnvironment(faults), true);
-    (void)from_environment;
+    static const bool kFromEnvironment = (SetFromEnvironment(faults), true);
+    (void)kFromEnvironment;
     return faults;
 }
 

@@ -68,21 +68,21 @@ struct ViewFocus {
 class Backend {
   public:
     virtual ~Backend() = default;
-    virtual int width() const = 0;
-    virtual int height() const = 0;
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
     // Told before each present: a display smaller than the screen shows the
     // part around the focus (and takes mouse events through that part); one
     // that shows the whole screen has nothing to do.
-    virtual void follow(const ViewFocus&) {}
+    virtual void Follow(const ViewFocus&) {}
     // True when the display draws the pixels of a desktop icon (CellShape::
     // IconPixels, in colour); else an icon is drawn as a small labelled plate.
-    virtual bool shows_pixels() const { return false; }
+    virtual bool ShowsPixels() const { return false; }
     // Shows the grid; a back end may send only the cells that changed.
-    virtual void present(const CellGrid& grid) = 0;
+    virtual void Present(const CellGrid& grid) = 0;
     // Waits for the next event.
-    virtual InputEvent next_event() = 0;
+    virtual InputEvent NextEvent() = 0;
     // Puts the display back as it was before the program started.
-    virtual void shutdown() {}
+    virtual void Shutdown() {}
 };
 
 // Exit status of a program whose scripted input ended before the program did.

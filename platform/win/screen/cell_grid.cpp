@@ -5,26 +5,26 @@
 namespace win16 {
 
 CellGrid::CellGrid(int width, int height) : width_(0), height_(0) {
-    resize(width, height);
+    Resize(width, height);
 }
 
-void CellGrid::resize(int width, int height) {
+void CellGrid::Resize(int width, int height) {
     width_ = width > 0 ? width : 0;
     height_ = height > 0 ? height : 0;
     cells_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Cell{});
 }
 
-void CellGrid::clear(CellRole role) {
+void CellGrid::Clear(CellRole role) {
     cells_.assign(cells_.size(), Cell{' ', role});
 }
 
-void CellGrid::put(int col, int row, unsigned char ch, CellRole role, CellShape shape) {
+void CellGrid::Put(int col, int row, unsigned char ch, CellRole role, CellShape shape) {
     if (col < 0 || row < 0 || col >= width_ || row >= height_)
         return;
     cells_[static_cast<std::size_t>(row) * width_ + col] = Cell{ch, role, shape};
 }
 
-void CellGrid::text(int col, int row, const std::string& cp1252, CellRole role, int max_width) {
+void CellGrid::Text(int col, int row, const std::string& cp1252, CellRole role, int max_width) {
     if (row < 0 || row >= height_)
         return;
     int count = static_cast<int>(cp1252.size());
@@ -37,7 +37,7 @@ void CellGrid::text(int col, int row, const std::string& cp1252, CellRole role, 
         cells[col + i] = Cell{static_cast<unsigned char>(cp1252[i]), role};
 }
 
-void CellGrid::fill(int col, int row, int width, int height, unsigned char ch, CellRole role) {
+void CellGrid::Fill(int col, int row, int width, int height, unsigned char ch, CellRole role) {
     int left = std::max(col, 0);
     int right = std::min(col + width, width_);
     int top = std::max(row, 0);
@@ -47,14 +47,14 @@ void CellGrid::fill(int col, int row, int width, int height, unsigned char ch, C
             cells_[static_cast<std::size_t>(r) * width_ + c] = Cell{ch, role};
 }
 
-const Cell& CellGrid::at(int col, int row) const {
-    static const Cell outside{};
+const Cell& CellGrid::At(int col, int row) const {
+    static const Cell kOutside{};
     if (col < 0 || row < 0 || col >= width_ || row >= height_)
-        return outside;
+        return kOutside;
     return cells_[static_cast<std::size_t>(row) * width_ + col];
 }
 
-std::string CellGrid::dump() const {
+std::string CellGrid::Dump() const {
     std::string out;
     out.reserve(static_cast<std::size_t>(width_ + 1) * height_);
     for (int row = 0; row < height_; ++row) {

@@ -99,20 +99,20 @@ class CellGrid {
   public:
     CellGrid(int width = 80, int height = 25);
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    void resize(int width, int height);
-    void clear(CellRole role = CellRole::Desktop);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void Resize(int width, int height);
+    void Clear(CellRole role = CellRole::Desktop);
 
     // Writes outside the grid are cut off.
-    void put(int col, int row, unsigned char ch, CellRole role, CellShape shape = CellShape::Text);
-    void text(int col, int row, const std::string& cp1252, CellRole role, int max_width = -1);
-    void fill(int col, int row, int width, int height, unsigned char ch, CellRole role);
-    const Cell& at(int col, int row) const;
+    void Put(int col, int row, unsigned char ch, CellRole role, CellShape shape = CellShape::Text);
+    void Text(int col, int row, const std::string& cp1252, CellRole role, int max_width = -1);
+    void Fill(int col, int row, int width, int height, unsigned char ch, CellRole role);
+    const Cell& At(int col, int row) const;
 
     // The grid as text, one line per row with trailing blanks kept, cp1252 bytes;
     // a control byte shows as a blank, so that every line is exactly width() bytes.
-    std::string dump() const;
+    std::string Dump() const;
 
   private:
     int width_;

@@ -69,11 +69,11 @@ RoleStyle MonochromeStyle(CellRole role) {
 
 CellRole HotBackground(const CellGrid& grid, int col, int row) {
     for (int c = col - 1; c >= 0; --c)
-        if (grid.at(c, row).role != CellRole::MenuHot)
-            return grid.at(c, row).role;
-    for (int c = col + 1; c < grid.width(); ++c)
-        if (grid.at(c, row).role != CellRole::MenuHot)
-            return grid.at(c, row).role;
+        if (grid.At(c, row).role != CellRole::MenuHot)
+            return grid.At(c, row).role;
+    for (int c = col + 1; c < grid.Width(); ++c)
+        if (grid.At(c, row).role != CellRole::MenuHot)
+            return grid.At(c, row).role;
     return CellRole::MenuBar;
 }
 

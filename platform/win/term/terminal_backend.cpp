@@ -121,22 +121,22 @@ class TerminalBackend : public Backend {
     }
 
     ~TerminalBackend() override {
-        shutdown();
+        Shutdown();
         delscreen(screen_);
     }
 
-    int width() const override { return std::max(term_width_, kMinimumWidth); }
-    int height() const override { return std::max(term_height_, kMinimumHeight); }
+    int Width() const override { return std::max(term_width_, kMinimumWidth); }
+    int Height() const override { return std::max(term_height_, kMinimumHeight); }
 
     // A terminal smaller than the screen shows the part of it that holds the
     // focus and as much of its window or menu as fits.
-    void follow(const ViewFocus& where) override {
+    void Follow(const ViewFocus& where) override {
         ViewCorner* last = nullptr;
         for (auto& [area, corner] : corners_)
             if (area == where.area)
                 last = &corner;
-        view_ = ViewOrigin(where, last ? *last : ViewCorner{}, term_width_, term_height_, width(),
-                           height());
+        view_ = ViewOrigin(where, last ? *last : ViewCorner{}, term_width_, term_height_, Width(),
+                           Height());
         if (last) {
             *last = view_;
             return;
@@ -146,7 +146,7 @@ class TerminalBackend : public Backend {
         corners_.emplace_back(where.area, view_);
     }
 
-    void present(const CellGrid& grid) override {
+    void Present(const CellGrid& grid) override {
         if (stopped_)
             return;
         // A terminal smaller than the least screen says so at the right of its
@@ -172,7 +172,7 @@ class TerminalBackend : public Backend {
         AskForMouse();
     }
 
-    InputEvent next_event() override {
+    InputEvent NextEvent() override {
         for (;;) {
             if (!pending_.empty()) {
                 InputEvent event = pending_.front();
@@ -190,7 +190,7 @@ class TerminalBackend : public Backend {
         }
     }
 
-    void shutdown() override {
+    void Shutdown() override {
         if (stopped_)
             return;
         stopped_ = true;
@@ -252,9 +252,9 @@ class TerminalBackend : public Backend {
     }
 
     static Shown Wanted(const CellGrid& grid, int col, int row) {
-        if (col >= grid.width() || row >= grid.height())
+        if (col >= grid.Width() || row >= grid.Height())
             return {' ', static_cast<std::uint8_t>(CellRole::Desktop)};
-        const Cell& cell = grid.at(col, row);
+        const Cell& cell = grid.At(col, row);
         if (cell.role != CellRole::MenuHot)
             return {cell.ch, static_cast<std::uint8_t>(cell.role), cell.shape};
         CellRole under = HotBackground(grid, col, row);
@@ -297,7 +297,7 @@ class TerminalBackend : public Backend {
         mvwaddch(stdscr, row, col, out | attrs | COLOR_PAIR(pair));
     }
 
-    bool shows_pixels() const override { return pixels_; }
+    bool ShowsPixels() const override { return pixels_; }
 
     std::string SmallTerminalNotice() const {
         if (term_width_ >= kMinimumWidth && term_height_ >= kMinimumHeight)
@@ -402,8 +402,8 @@ class TerminalBackend : public Backend {
         clearok(curscr, TRUE); // the terminal may have kept or lost anything
         InputEvent event;
         event.kind = InputEvent::Kind::Resize;
-        event.width = width();
-        event.height = height();
+        event.width = Width();
+        event.height = Height();
         return event;
     }
 

@@ -24,11 +24,11 @@ bool IsDefault(const Window& w) {
 // covers.
 bool FreeCell(const Window& button, int col, int row) {
     Window* parent = LookupWindow(button.parent);
-    if (!parent || !parent->client.contains(col, row))
+    if (!parent || !parent->client.Contains(col, row))
         return false;
     for (HWND child : parent->children)
         if (Window* c = LookupWindow(child);
-            c && c != &button && c->visible && c->rect.contains(col, row))
+            c && c != &button && c->visible && c->rect.Contains(col, row))
             return false;
     return true;
 }
@@ -36,17 +36,17 @@ bool FreeCell(const Window& button, int col, int row) {
 // A push button always shows its edges: inside its rectangle when the label
 // leaves room for them, else in the free cells of the dialog just beside it.
 void PaintButton(Canvas& parent_client, const Window& w, const Window&, CellRole) {
-    Canvas canvas = parent_client.inside(w.rect);
+    Canvas canvas = parent_client.Inside(w.rect);
     bool focused = GetFocus() == w.handle;
     CellRole role = focused ? CellRole::ButtonFocus : CellRole::Button;
     int row = w.rect.row + (w.rect.height - 1) / 2;
     int len = static_cast<int>(StripMnemonic(w.text, nullptr).size());
-    canvas.fill(CellRect{w.rect.col, row, w.rect.width, 1}, ' ', role);
+    canvas.Fill(CellRect{w.rect.col, row, w.rect.width, 1}, ' ', role);
     int spare = w.rect.width - len;
     int col = w.rect.col + std::max(spare / 2, 0);
     if (spare >= 2) {
-        canvas.put(w.rect.col, row, IsDefault(w) ? '<' : '[', role, CellShape::ButtonLeft);
-        canvas.put(w.rect.col + w.rect.width - 1, row, IsDefault(w) ? '>' : ']', role,
+        canvas.Put(w.rect.col, row, IsDefault(w) ? '<' : '[', role, CellShape::ButtonLeft);
+        canvas.Put(w.rect.col + w.rect.width - 1, row, IsDefault(w) ? '>' : ']', role,
                    CellShape::ButtonRight);
     } else {
         // The label keeps every cell it needs; an edge that finds no room in
@@ -57,11 +57,11 @@ void PaintButton(Canvas& parent_client, const Window& w, const Window&, CellRole
         bool room = (left >= w.rect.col || FreeCell(w, left, row)) &&
                     (right < w.rect.col + w.rect.width || FreeCell(w, right, row));
         if (room) {
-            parent_client.put(left, row, IsDefault(w) ? '<' : '[', role, CellShape::ButtonLeft);
-            parent_client.put(right, row, IsDefault(w) ? '>' : ']', role, CellShape::ButtonRight);
+            parent_client.Put(left, row, IsDefault(w) ? '<' : '[', role, CellShape::ButtonLeft);
+            parent_client.Put(right, row, IsDefault(w) ? '>' : ']', role, CellShape::ButtonRight);
         }
     }
-    Canvas inner = canvas.inside(CellRect{w.rect.col, row, w.rect.width, 1});
+    Canvas inner = canvas.Inside(CellRect{w.rect.col, row, w.rect.width, 1});
     Label(inner, col, row, w.text, role, CellRole::MenuHot);
 }
 

@@ -8,7 +8,7 @@ namespace win16 {
 
 bool Canvas::Covered(int col, int row) const {
     for (const CellRect& r : covered_)
-        if (r.contains(col, row))
+        if (r.Contains(col, row))
             return true;
     return false;
 }
@@ -21,12 +21,12 @@ bool Canvas::MeetsCovered(const CellRect& cut) const {
     return false;
 }
 
-void Canvas::put(int col, int row, unsigned char ch, CellRole role, CellShape shape) {
-    if (clip_.contains(col, row) && !Covered(col, row))
-        grid_.put(col, row, ch, role, shape);
+void Canvas::Put(int col, int row, unsigned char ch, CellRole role, CellShape shape) {
+    if (clip_.Contains(col, row) && !Covered(col, row))
+        grid_.Put(col, row, ch, role, shape);
 }
 
-void Canvas::text(int col, int row, const std::string& s, CellRole role) {
+void Canvas::Text(int col, int row, const std::string& s, CellRole role) {
     if (row < clip_.row || row >= clip_.row + clip_.height)
         return;
     int skip = std::max(clip_.col - col, 0);
@@ -34,24 +34,24 @@ void Canvas::text(int col, int row, const std::string& s, CellRole role) {
     int count = std::min(static_cast<int>(s.size()) - skip, room);
     if (count > 0 && MeetsCovered(CellRect{col + skip, row, count, 1})) {
         for (int i = skip; i < skip + count; ++i)
-            put(col + i, row, static_cast<unsigned char>(s[static_cast<std::size_t>(i)]), role);
+            Put(col + i, row, static_cast<unsigned char>(s[static_cast<std::size_t>(i)]), role);
         return;
     }
     if (count > 0 && skip == 0)
-        grid_.text(col, row, s, role, count);
+        grid_.Text(col, row, s, role, count);
     else if (count > 0)
-        grid_.text(col + skip, row, s.substr(static_cast<std::size_t>(skip)), role, count);
+        grid_.Text(col + skip, row, s.substr(static_cast<std::size_t>(skip)), role, count);
 }
 
-void Canvas::fill(const CellRect& r, unsigned char ch, CellRole role) {
+void Canvas::Fill(const CellRect& r, unsigned char ch, CellRole role) {
     CellRect cut = Cut(r);
     if (!MeetsCovered(cut)) {
-        grid_.fill(cut.col, cut.row, cut.width, cut.height, ch, role);
+        grid_.Fill(cut.col, cut.row, cut.width, cut.height, ch, role);
         return;
     }
     for (int row = cut.row; row < cut.row + cut.height; ++row)
         for (int col = cut.col; col < cut.col + cut.width; ++col)
-            put(col, row, ch, role);
+            Put(col, row, ch, role);
 }
 
 CellRect Canvas::Cut(const CellRect& r) const {
@@ -69,9 +69,9 @@ void Label(Canvas& canvas, int col, int row, const std::string& text, CellRole r
            CellRole hot_role) {
     int hot;
     std::string plain = StripMnemonic(text, &hot);
-    canvas.text(col, row, plain, role);
+    canvas.Text(col, row, plain, role);
     if (hot >= 0)
-        canvas.put(col + hot, row, static_cast<unsigned char>(plain[hot]), hot_role);
+        canvas.Put(col + hot, row, static_cast<unsigned char>(plain[hot]), hot_role);
 }
 
 } // namespace win16

@@ -15,11 +15,11 @@ class Canvas {
   public:
     Canvas(CellGrid& grid, const CellRect& clip, std::vector<CellRect> covered = {})
         : grid_(grid), clip_(clip), covered_(std::move(covered)) {}
-    void put(int col, int row, unsigned char ch, CellRole role, CellShape shape = CellShape::Text);
-    void text(int col, int row, const std::string& s, CellRole role);
-    void fill(const CellRect& r, unsigned char ch, CellRole role);
+    void Put(int col, int row, unsigned char ch, CellRole role, CellShape shape = CellShape::Text);
+    void Text(int col, int row, const std::string& s, CellRole role);
+    void Fill(const CellRect& r, unsigned char ch, CellRole role);
     // The same grid, cut further to a rectangle.
-    Canvas inside(const CellRect& r) const { return Canvas(grid_, Cut(r), covered_); }
+    Canvas Inside(const CellRect& r) const { return Canvas(grid_, Cut(r), covered_); }
 
   private:
     CellRect Cut(const CellRect& r) const;

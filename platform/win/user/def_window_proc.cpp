@@ -70,11 +70,11 @@ void PaintFrameOf(const Window& w) {
         CellRole background = BackgroundOf(w);
         const CellRect& r = w.rect;
         const CellRect& c = w.client;
-        canvas.fill(CellRect{r.col, r.row, r.width, c.row - r.row}, ' ', background);
-        canvas.fill(CellRect{r.col, c.row + c.height, r.width, r.row + r.height - c.row - c.height},
+        canvas.Fill(CellRect{r.col, r.row, r.width, c.row - r.row}, ' ', background);
+        canvas.Fill(CellRect{r.col, c.row + c.height, r.width, r.row + r.height - c.row - c.height},
                     ' ', background);
-        canvas.fill(CellRect{r.col, c.row, c.col - r.col, c.height}, ' ', background);
-        canvas.fill(CellRect{c.col + c.width, c.row, r.col + r.width - c.col - c.width, c.height},
+        canvas.Fill(CellRect{r.col, c.row, c.col - r.col, c.height}, ' ', background);
+        canvas.Fill(CellRect{c.col + c.width, c.row, r.col + r.width - c.col - c.width, c.height},
                     ' ', background);
     }
     PaintNonClient(canvas, w, w.handle == ActiveWindow());
@@ -244,7 +244,7 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam
         int col = static_cast<short>(LOWORD(lParam));
         int row = static_cast<short>(HIWORD(lParam));
         if (w->parent)
-            return w->rect.contains(col, row) ? HTCLIENT : HTNOWHERE;
+            return w->rect.Contains(col, row) ? HTCLIENT : HTNOWHERE;
         return NonClientHitTest(*w, col, row);
     }
 
@@ -256,7 +256,7 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam
     case WM_ERASEBKGND:
         if (!w->cls || !w->cls->erases_background || IsIconic(*w))
             return 0;
-        WindowCanvas(*w).fill(w->client, ' ', w->parent ? CellRole::Window : BackgroundOf(*w));
+        WindowCanvas(*w).Fill(w->client, ' ', w->parent ? CellRole::Window : BackgroundOf(*w));
         return 1;
 
     default:

@@ -101,20 +101,20 @@ const char* TextOf(LPARAM lParam) {
 }
 
 void PaintListBox(Canvas& parent_client, const Window& w, const Window&, CellRole) {
-    Canvas canvas = parent_client.inside(w.rect);
+    Canvas canvas = parent_client.Inside(w.rect);
     const ListBoxState& list = *ExtraOf<ListBoxState>(w);
     const std::vector<std::string>& rows = list.redraw ? list.rows : list.frozen_rows;
     int selection = list.redraw ? list.selection : list.frozen_selection;
     int top = list.redraw ? list.top : list.frozen_top;
-    canvas.fill(w.client, ' ', CellRole::Window);
+    canvas.Fill(w.client, ' ', CellRole::Window);
     for (int r = 0; r < w.client.height; ++r) {
         int index = top + r;
         if (index >= static_cast<int>(rows.size()))
             break;
         CellRole role = index == selection ? CellRole::Selection : CellRole::Window;
         if (role == CellRole::Selection)
-            canvas.fill(CellRect{w.client.col, w.client.row + r, w.client.width, 1}, ' ', role);
-        canvas.text(w.client.col, w.client.row + r, rows[index], role);
+            canvas.Fill(CellRect{w.client.col, w.client.row + r, w.client.width, 1}, ' ', role);
+        canvas.Text(w.client.col, w.client.row + r, rows[index], role);
     }
 }
 

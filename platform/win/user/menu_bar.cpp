@@ -40,11 +40,11 @@ int ItemWithMnemonic(const Window& w, char letter) {
 
 void PaintMenuBar(Canvas& canvas, const Window& w) {
     int row = MenuBarRow(w);
-    canvas.fill(CellRect{w.rect.col, row, w.rect.width, 1}, ' ', CellRole::MenuBar);
+    canvas.Fill(CellRect{w.rect.col, row, w.rect.width, 1}, ' ', CellRole::MenuBar);
     for (int i = 0; i < static_cast<int>(w.menu->count); ++i) {
         int col = MenuItemColumn(w, i);
         if (i == w.menu_selected) {
-            canvas.text(col, row, MenuItemLabel(w, i), CellRole::MenuSelected);
+            canvas.Text(col, row, MenuItemLabel(w, i), CellRole::MenuSelected);
         } else {
             Label(canvas, col, row, w.menu->items[i].text, CellRole::MenuBar, CellRole::MenuHot);
         }

@@ -62,8 +62,8 @@ HWND ChildAt(HWND hwnd, int col, int row) {
         return 0;
     for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
         Window* c = LookupWindow(*it);
-        if (c && c->visible && !c->destroying && c->rect.contains(col, row) &&
-            w->client.contains(col, row))
+        if (c && c->visible && !c->destroying && c->rect.Contains(col, row) &&
+            w->client.Contains(col, row))
             return ChildAt(c->handle, col, row);
     }
     return hwnd;
@@ -73,7 +73,7 @@ HWND TopLevelAt(int col, int row) {
     const auto& order = User().top_level;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Window* w = LookupWindow(*it);
-        if (w && w->visible && !w->destroying && w->rect.contains(col, row))
+        if (w && w->visible && !w->destroying && w->rect.Contains(col, row))
             return w->handle;
     }
     return 0;
@@ -184,7 +184,7 @@ InputEvent AwaitEvent(Backend& backend) {
         Waiting() { kernel::BeginInputWait(); }
         ~Waiting() { kernel::EndInputWait(); }
     } waiting;
-    return backend.next_event();
+    return backend.NextEvent();
 }
 
 InputEvent WaitForInput() {
@@ -195,8 +195,8 @@ InputEvent WaitForInput() {
     for (;;) {
         DeliverPaints();
         PaintOverlays(state.grid);
-        backend->follow(WhereTheUserWorks());
-        backend->present(state.grid);
+        backend->Follow(WhereTheUserWorks());
+        backend->Present(state.grid);
         InputEvent event = AwaitEvent(*backend);
         switch (event.kind) {
         case InputEvent::Kind::End:

@@ -71,13 +71,13 @@ bool InBox(int box, int col) {
 void PaintCaption(Canvas& canvas, const Window& w, bool active) {
     CaptionLayout c = LayoutCaption(w);
     CellRole role = active ? CellRole::Caption : CellRole::CaptionInactive;
-    canvas.fill(CellRect{c.left, c.row, c.right - c.left, 1}, ' ', role);
+    canvas.Fill(CellRect{c.left, c.row, c.right - c.left, 1}, ' ', role);
     if (c.sysmenu >= 0)
-        canvas.text(c.sysmenu, c.row, "[-]", CellRole::CaptionButton);
+        canvas.Text(c.sysmenu, c.row, "[-]", CellRole::CaptionButton);
     if (c.maximize >= 0)
-        canvas.text(c.maximize, c.row, "[^]", CellRole::CaptionButton);
+        canvas.Text(c.maximize, c.row, "[^]", CellRole::CaptionButton);
     if (c.minimize >= 0)
-        canvas.text(c.minimize, c.row, "[v]", CellRole::CaptionButton);
+        canvas.Text(c.minimize, c.row, "[v]", CellRole::CaptionButton);
     int room = c.title_right - c.title_left;
     if (room <= 0)
         return;
@@ -85,7 +85,7 @@ void PaintCaption(Canvas& canvas, const Window& w, bool active) {
     // Centred over the whole caption bar when it fits between the boxes there.
     int col = w.rect.col + (w.rect.width - static_cast<int>(title.size())) / 2;
     col = std::clamp(col, c.title_left, c.title_right - static_cast<int>(title.size()));
-    canvas.text(col, c.row, title, role);
+    canvas.Text(col, c.row, title, role);
 }
 
 bool IsModal(const Window& w) {
@@ -102,7 +102,7 @@ void PaintIcon(Canvas& canvas, const Window& w, bool active) {
     CellRect plate{picture, w.rect.row, kIconWidth, kIconHeight};
     Backend* backend = CurrentBackend();
     std::optional<IconPicture> icon;
-    if (backend && backend->shows_pixels() && w.cls)
+    if (backend && backend->ShowsPixels() && w.cls)
         icon = PictureOfIcon(w.cls->icon);
     if (icon) {
         static_assert(kPictureSide == kIconWidth && kPictureSide == 2 * kIconHeight);
@@ -113,20 +113,20 @@ void PaintIcon(Canvas& canvas, const Window& w, bool active) {
             for (int col = 0; col < kIconWidth; ++col) {
                 unsigned char upper = shown(icon->pixels[2 * row][col]);
                 unsigned char lower = shown(icon->pixels[2 * row + 1][col]);
-                canvas.put(picture + col, w.rect.row + row,
+                canvas.Put(picture + col, w.rect.row + row,
                            static_cast<unsigned char>(upper << 4 | lower), CellRole::Desktop,
                            CellShape::IconPixels);
             }
     } else {
-        canvas.fill(plate, ' ', CellRole::Window);
+        canvas.Fill(plate, ' ', CellRole::Window);
         PaintFrame(canvas, plate, false);
-        canvas.text(picture + 1, w.rect.row + 1, w.text.substr(0, kIconWidth - 2),
+        canvas.Text(picture + 1, w.rect.row + 1, w.text.substr(0, kIconWidth - 2),
                     CellRole::Window);
     }
     int label_row = w.rect.row + kIconHeight;
     std::string label = w.text.substr(0, static_cast<std::size_t>(w.rect.width));
     int col = w.rect.col + (w.rect.width - static_cast<int>(label.size())) / 2;
-    canvas.text(col, label_row, label, active ? CellRole::Caption : CellRole::Desktop);
+    canvas.Text(col, label_row, label, active ? CellRole::Caption : CellRole::Desktop);
 }
 
 } // namespace
@@ -140,18 +140,18 @@ void PaintFrame(Canvas& canvas, const CellRect& r, bool modal) {
     int right = r.col + r.width - 1;
     int bottom = r.row + r.height - 1;
     for (int col = r.col; col <= right; ++col) {
-        canvas.put(col, r.row, '-', CellRole::Frame, horizontal);
-        canvas.put(col, bottom, '-', CellRole::Frame, horizontal);
+        canvas.Put(col, r.row, '-', CellRole::Frame, horizontal);
+        canvas.Put(col, bottom, '-', CellRole::Frame, horizontal);
     }
     for (int row = r.row; row <= bottom; ++row) {
-        canvas.put(r.col, row, '|', CellRole::Frame, vertical);
-        canvas.put(right, row, '|', CellRole::Frame, vertical);
+        canvas.Put(r.col, row, '|', CellRole::Frame, vertical);
+        canvas.Put(right, row, '|', CellRole::Frame, vertical);
     }
-    canvas.put(r.col, r.row, '+', CellRole::Frame, modal ? S::ModalTopLeft : S::FrameTopLeft);
-    canvas.put(right, r.row, '+', CellRole::Frame, modal ? S::ModalTopRight : S::FrameTopRight);
-    canvas.put(r.col, bottom, '+', CellRole::Frame,
+    canvas.Put(r.col, r.row, '+', CellRole::Frame, modal ? S::ModalTopLeft : S::FrameTopLeft);
+    canvas.Put(right, r.row, '+', CellRole::Frame, modal ? S::ModalTopRight : S::FrameTopRight);
+    canvas.Put(r.col, bottom, '+', CellRole::Frame,
                modal ? S::ModalBottomLeft : S::FrameBottomLeft);
-    canvas.put(right, bottom, '+', CellRole::Frame,
+    canvas.Put(right, bottom, '+', CellRole::Frame,
                modal ? S::ModalBottomRight : S::FrameBottomRight);
 }
 
@@ -229,10 +229,10 @@ void PaintNonClient(Canvas& canvas, const Window& w, bool active) {
 
 int NonClientHitTest(const Window& w, int col, int row) {
     if (IsIconic(w))
-        return w.rect.contains(col, row) ? HTSYSMENU : HTNOWHERE;
-    if (w.has_vscroll && w.vscroll_rect.contains(col, row))
+        return w.rect.Contains(col, row) ? HTSYSMENU : HTNOWHERE;
+    if (w.has_vscroll && w.vscroll_rect.Contains(col, row))
         return HTVSCROLL;
-    if (w.client.contains(col, row))
+    if (w.client.Contains(col, row))
         return HTCLIENT;
     if (HasCaption(w) && row == w.rect.row) {
         CaptionLayout c = LayoutCaption(w);

@@ -40,7 +40,7 @@ CellRect Union(const CellRect& a, const CellRect& b) {
 
 CellRect Screen() {
     const CellGrid& grid = User().grid;
-    return CellRect{0, 0, grid.width(), grid.height()};
+    return CellRect{0, 0, grid.Width(), grid.Height()};
 }
 
 // Shown: visible, not being destroyed, and so are all its ancestors.
@@ -56,8 +56,8 @@ void FollowScreenSize() {
     UserState& state = User();
     Backend* backend = CurrentBackend();
     if (backend &&
-        (state.grid.width() != backend->width() || state.grid.height() != backend->height())) {
-        state.grid.resize(backend->width(), backend->height());
+        (state.grid.Width() != backend->Width() || state.grid.Height() != backend->Height())) {
+        state.grid.Resize(backend->Width(), backend->Height());
         Invalidate();
     }
 }
@@ -141,7 +141,7 @@ HWND NextWindowToPaint() {
     FollowScreenSize();
     UserState& state = User();
     if (state.desktop_dirty) {
-        state.grid.clear(CellRole::Desktop);
+        state.grid.Clear(CellRole::Desktop);
         state.desktop_dirty = false;
     }
     for (HWND top : state.top_level)
@@ -161,7 +161,7 @@ void DeliverPaints() {
 }
 
 void PaintOverlays(CellGrid& grid) {
-    Canvas screen(grid, CellRect{0, 0, grid.width(), grid.height()});
+    Canvas screen(grid, CellRect{0, 0, grid.Width(), grid.Height()});
     PaintSystemMenu(screen);
 }
 

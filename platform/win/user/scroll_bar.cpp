@@ -91,13 +91,13 @@ void PaintScrollBar(Canvas& canvas, const Window& w) {
     if (bar.height <= 0)
         return;
     for (int row = bar.row; row < bar.row + bar.height; ++row)
-        canvas.put(bar.col, row, '.', CellRole::ScrollBar, CellShape::ScrollTrack);
-    canvas.put(bar.col, bar.row, '^', CellRole::ScrollThumb, CellShape::ScrollUp);
+        canvas.Put(bar.col, row, '.', CellRole::ScrollBar, CellShape::ScrollTrack);
+    canvas.Put(bar.col, bar.row, '^', CellRole::ScrollThumb, CellShape::ScrollUp);
     if (bar.height > 1)
-        canvas.put(bar.col, bar.row + bar.height - 1, 'v', CellRole::ScrollThumb,
+        canvas.Put(bar.col, bar.row + bar.height - 1, 'v', CellRole::ScrollThumb,
                    CellShape::ScrollDown);
     if (bar.height > 2)
-        canvas.put(bar.col, ThumbRow(w), '#', CellRole::ScrollThumb, CellShape::ScrollThumb);
+        canvas.Put(bar.col, ThumbRow(w), '#', CellRole::ScrollThumb, CellShape::ScrollThumb);
 }
 
 void TrackScrollBar(HWND hwnd, int, int row) {

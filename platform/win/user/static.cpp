@@ -74,25 +74,25 @@ void PaintIcon(Canvas& canvas, const Window& w) {
         return id == static_cast<int>(reinterpret_cast<std::uintptr_t>(icon));
     };
     if (is(IDI_HAND))
-        canvas.text(w.rect.col, w.rect.row, "(X)", CellRole::StopIcon);
+        canvas.Text(w.rect.col, w.rect.row, "(X)", CellRole::StopIcon);
     else if (is(IDI_QUESTION))
-        canvas.text(w.rect.col, w.rect.row, "(?)", CellRole::InfoIcon);
+        canvas.Text(w.rect.col, w.rect.row, "(?)", CellRole::InfoIcon);
     else if (is(IDI_EXCLAMATION))
-        canvas.text(w.rect.col, w.rect.row, "(!)", CellRole::InfoIcon);
+        canvas.Text(w.rect.col, w.rect.row, "(!)", CellRole::InfoIcon);
     else
-        canvas.text(w.rect.col, w.rect.row, "(i)", CellRole::InfoIcon);
+        canvas.Text(w.rect.col, w.rect.row, "(i)", CellRole::InfoIcon);
 }
 
 void PaintStatic(Canvas& parent_client, const Window& w, const Window& parent, CellRole role) {
     if ((w.style & 0x0F) == SS_ICON) {
-        Canvas canvas = parent_client.inside(w.rect);
+        Canvas canvas = parent_client.Inside(w.rect);
         PaintIcon(canvas, w);
         return;
     }
     int hot = -1;
     std::string plain = (w.style & SS_NOPREFIX) ? w.text : StripMnemonic(w.text, &hot);
     int rows = StaticRows(w, parent);
-    Canvas area = parent_client.inside(CellRect{w.rect.col, w.rect.row, w.rect.width, rows});
+    Canvas area = parent_client.Inside(CellRect{w.rect.col, w.rect.row, w.rect.width, rows});
     auto lines = Wrap(plain, std::max(w.rect.width, 1));
     DWORD align = w.style & 0x0F;
     for (int i = 0; i < static_cast<int>(lines.size()) && i < rows; ++i) {
@@ -103,9 +103,9 @@ void PaintStatic(Canvas& parent_client, const Window& w, const Window& parent, C
         else if (align == SS_RIGHT)
             col += w.rect.width - len;
         int row = w.rect.row + i;
-        area.text(col, row, plain.substr(start, len), role);
+        area.Text(col, row, plain.substr(start, len), role);
         if (hot >= start && hot < start + len)
-            area.put(col + hot - start, row, static_cast<unsigned char>(plain[hot]),
+            area.Put(col + hot - start, row, static_cast<unsigned char>(plain[hot]),
                      CellRole::MenuHot);
     }
 }

@@ -86,7 +86,7 @@ CellRect MenuRect(const Window& w, const std::vector<SystemMenuItem>& items) {
 int ItemAt(const DroppedMenu& menu, int col, int row) {
     CellRect inside{menu.rect.col + 1, menu.rect.row + 1, menu.rect.width - 2,
                     menu.rect.height - 2};
-    if (!inside.contains(col, row))
+    if (!inside.Contains(col, row))
         return -1;
     int index = row - inside.row;
     return menu.items[index].text ? index : -1;
@@ -121,12 +121,12 @@ WORD Track(DroppedMenu& menu, const CellRect& box, bool iconic) {
         int col = msg.pt.x;
         int row = msg.pt.y;
         if (msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK) {
-            if (box.contains(col, row))
+            if (box.Contains(col, row))
                 return msg.message == WM_LBUTTONDBLCLK ? (iconic ? SC_RESTORE : SC_CLOSE) : 0;
             int index = ItemAt(menu, col, row);
             if (index >= 0 && menu.items[index].enabled)
                 return menu.items[index].command;
-            if (!menu.rect.contains(col, row))
+            if (!menu.rect.Contains(col, row))
                 return 0; // a click elsewhere leaves the menu and is lost
             continue;
         }
@@ -206,7 +206,7 @@ void PaintSystemMenu(Canvas& screen) {
         return;
     const DroppedMenu& menu = *dropped;
     const CellRect& r = menu.rect;
-    screen.fill(r, ' ', CellRole::MenuBar);
+    screen.Fill(r, ' ', CellRole::MenuBar);
     PaintFrame(screen, r, false);
     int right = r.col + r.width - 1;
     for (int i = 0; i < static_cast<int>(menu.items.size()); ++i) {
@@ -214,22 +214,22 @@ void PaintSystemMenu(Canvas& screen) {
         int row = r.row + 1 + i;
         if (!item.text) {
             // A line across the inside that joins the frame on both sides.
-            screen.put(r.col, row, '+', CellRole::Frame, CellShape::FrameTeeLeft);
+            screen.Put(r.col, row, '+', CellRole::Frame, CellShape::FrameTeeLeft);
             for (int col = r.col + 1; col < right; ++col)
-                screen.put(col, row, '-', CellRole::Frame, CellShape::FrameHorizontal);
-            screen.put(right, row, '+', CellRole::Frame, CellShape::FrameTeeRight);
+                screen.Put(col, row, '-', CellRole::Frame, CellShape::FrameHorizontal);
+            screen.Put(right, row, '+', CellRole::Frame, CellShape::FrameTeeRight);
             continue;
         }
         CellRole role = i == menu.selected ? CellRole::MenuSelected
                         : item.enabled     ? CellRole::MenuBar
                                            : CellRole::MenuGrayed;
-        screen.fill(CellRect{r.col + 1, row, r.width - 2, 1}, ' ', role);
+        screen.Fill(CellRect{r.col + 1, row, r.width - 2, 1}, ' ', role);
         if (role == CellRole::MenuBar)
             Label(screen, r.col + 2, row, item.text, role, CellRole::MenuHot);
         else
-            screen.text(r.col + 2, row, StripMnemonic(item.text, nullptr), role);
+            screen.Text(r.col + 2, row, StripMnemonic(item.text, nullptr), role);
         std::string keys = item.keys;
-        screen.text(right - 1 - static_cast<int>(keys.size()), row, keys, role);
+        screen.Text(right - 1 - static_cast<int>(keys.size()), row, keys, role);
     }
 }
 

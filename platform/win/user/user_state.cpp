@@ -84,12 +84,12 @@ HWND ActiveWindow() {
 
 int ScreenWidth() {
     Backend* backend = CurrentBackend();
-    return backend ? backend->width() : 80;
+    return backend ? backend->Width() : 80;
 }
 
 int ScreenHeight() {
     Backend* backend = CurrentBackend();
-    return backend ? backend->height() : 25;
+    return backend ? backend->Height() : 25;
 }
 
 std::string StripMnemonic(const std::string& text, int* hot) {

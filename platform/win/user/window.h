@@ -24,7 +24,7 @@ struct CellRect {
     int row = 0;
     int width = 0;
     int height = 0;
-    bool contains(int c, int r) const {
+    bool Contains(int c, int r) const {
         return c >= col && r >= row && c < col + width && r < row + height;
     }
 };

@@ -118,18 +118,18 @@ TEST(HeadlessBackend, SkipsBadLinesPrintsScreensAndEnds) {
     std::istringstream input("Down\nno such key\n\nscreen\nEnter\n");
     std::ostringstream output, errors;
     auto backend = win16::MakeHeadlessBackend(input, output, errors, 4, 2);
-    EXPECT_EQ(backend->width(), 4);
-    EXPECT_EQ(backend->height(), 2);
+    EXPECT_EQ(backend->Width(), 4);
+    EXPECT_EQ(backend->Height(), 2);
     win16::CellGrid grid(4, 2);
-    grid.text(0, 0, "Ta\xF1o", win16::CellRole::Window);
-    backend->present(grid);
+    grid.Text(0, 0, "Ta\xF1o", win16::CellRole::Window);
+    backend->Present(grid);
 
-    EXPECT_EQ(backend->next_event().vk, VK_DOWN);
-    EXPECT_EQ(backend->next_event().vk, VK_RETURN);
+    EXPECT_EQ(backend->NextEvent().vk, VK_DOWN);
+    EXPECT_EQ(backend->NextEvent().vk, VK_RETURN);
     EXPECT_EQ(errors.str(), "headless: line 2: cannot read \"no such key\", skipped\n");
     EXPECT_EQ(output.str(), "--- screen 4x2 ---\nTa\xF1o\n    \n--- end of screen ---\n");
-    EXPECT_EQ(backend->next_event().kind, Kind::End);
-    EXPECT_EQ(backend->next_event().kind, Kind::End);
+    EXPECT_EQ(backend->NextEvent().kind, Kind::End);
+    EXPECT_EQ(backend->NextEvent().kind, Kind::End);
 }
 
 TEST(DisplayChoice, FromTheEnvironment) {

@@ -30,10 +30,10 @@ class RecordingBackend : public win16::Backend {
             start = end == std::string::npos ? script.size() : end + 1;
         }
     }
-    int width() const override { return 80; }
-    int height() const override { return 25; }
-    void present(const win16::CellGrid& grid) override { shown_.push_back(grid); }
-    win16::InputEvent next_event() override {
+    int Width() const override { return 80; }
+    int Height() const override { return 25; }
+    void Present(const win16::CellGrid& grid) override { shown_.push_back(grid); }
+    win16::InputEvent NextEvent() override {
         if (events_.empty())
             return win16::InputEvent{};
         win16::InputEvent event = events_.front();
@@ -58,7 +58,7 @@ class SystemMenuTest : public UserTest {
     }
 
     std::string Row(const win16::CellGrid& grid, int row) {
-        return grid.dump().substr(static_cast<std::size_t>(row) * 81, 80);
+        return grid.Dump().substr(static_cast<std::size_t>(row) * 81, 80);
     }
 
     // The commands without their low four bits, which are the system's own.
@@ -87,9 +87,9 @@ TEST_F(SystemMenuTest, AClickOrAltSpaceDropsTheMenuWithWhatDoesNotApplyGreyed) {
         // The separators are lines across the inside, joined to the frame.
         for (int row : {7, 9}) {
             EXPECT_EQ(Row(menu, row).substr(0, 26), "+------------------------+") << "row " << row;
-            EXPECT_EQ(menu.at(0, row).shape, win16::CellShape::FrameTeeLeft) << "row " << row;
-            EXPECT_EQ(menu.at(12, row).shape, win16::CellShape::FrameHorizontal) << "row " << row;
-            EXPECT_EQ(menu.at(25, row).shape, win16::CellShape::FrameTeeRight) << "row " << row;
+            EXPECT_EQ(menu.At(0, row).shape, win16::CellShape::FrameTeeLeft) << "row " << row;
+            EXPECT_EQ(menu.At(12, row).shape, win16::CellShape::FrameHorizontal) << "row " << row;
+            EXPECT_EQ(menu.At(25, row).shape, win16::CellShape::FrameTeeRight) << "row " << row;
         }
         // A maximized window is neither moved, sized nor maximized again.
         struct {
@@ -98,11 +98,11 @@ TEST_F(SystemMenuTest, AClickOrAltSpaceDropsTheMenuWithWhatDoesNotApplyGreyed) {
         } items[] = {{2, false}, {3, true},  {4, true},  {5, false},
                      {6, true},  {8, false}, {10, false}};
         for (auto item : items) {
-            win16::CellRole role = menu.at(4, item.row).role;
+            win16::CellRole role = menu.At(4, item.row).role;
             EXPECT_EQ(role == win16::CellRole::MenuGrayed, item.greyed) << "row " << item.row;
         }
         // From the keyboard the first item is highlighted, from the mouse none.
-        EXPECT_EQ(menu.at(4, 2).role == win16::CellRole::MenuSelected,
+        EXPECT_EQ(menu.At(4, 2).role == win16::CellRole::MenuSelected,
                   std::string(opener) == "Alt+Space\n");
         EXPECT_TRUE(IsWindow(window_));
         EXPECT_TRUE(LogOf(WM_CLOSE).empty());

@@ -110,5 +110,5 @@ std::string UserTest::Screen() {
     // What the user would see at the next wait: the pending paints delivered.
     win16::DeliverPaints();
     win16::PaintOverlays(win16::User().grid);
-    return win16::User().grid.dump();
+    return win16::User().grid.Dump();
 }
