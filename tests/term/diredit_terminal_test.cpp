@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -298,87 +299,100 @@ TEST(TermDiredit, FramesButtonsAndScrollBarAsTheTerminalCanDrawThem) {
     }
 }
 
-// A vt220 has no mouse in its description: no reports are asked for, and
-// reports that come all the same are clicks, never keys.  A click just left
-// of "[ Cancelar ]" once arrived as the letter O and saved.
-TEST(TermDiredit, Vt220ClickOnTheExitDialogWritesNothing) {
-    SKIP_WITHOUT_TMUX();
-    TmuxSession session(80, 25);
-    std::string dir = MakeDirmesDir(30);
-    StartDiredit(session, dir, "vt220");
-    ASSERT_NO_FATAL_FAILURE(PastTheCountBox(session));
-    EXPECT_EQ(session.Query("#{mouse_any_flag}"), "0");
-    session.Keys("M-s");
-    ASSERT_TRUE(session.WaitForText(kExitCaption)) << session.Screen();
-    int row = LineOf(session, "[ Cancelar ]");
-    ASSERT_GE(row, 0) << session.Screen();
-    int col = ColumnOf(session.ScreenLines()[row], "[ Cancelar ]") - 1;
-    session.MouseButton(0, false, col, row); // the classic form, as no SGR was asked for
-    session.MouseButton(0, true, col, row);
-    session.Literal("\033[<0;" + std::to_string(col + 1) + ";" + std::to_string(row + 1) + "M");
-    session.Literal("\033[<0;" + std::to_string(col + 1) + ";" + std::to_string(row + 1) + "m");
-    // Still in the dialog: Tab and Esc are its keys.
-    session.Keys("Escape");
-    EXPECT_EQ(session.WaitForExit(), 0) << ReadFile(dir + "/stderr");
-    EXPECT_FALSE(std::filesystem::exists(dir + "/DIRMES.OK"));
-    EXPECT_EQ(ReadFile(dir + "/stderr"), "diredit: nothing written\n");
-    ExpectTerminalRestored(session);
-}
+// One way to the exit dialog and out of it by Esc: the terminal, the keys or
+// clicks that open the dialog (with what they must show on the way), what the
+// dialog must look like or withstand, and then the end that writes nothing.
+struct ExitDialogCase {
+    const char* name;
+    int cols;
+    int rows;
+    int records;
+    const char* term; // "" for the session's own
+    std::function<void(TmuxSession&)> to_the_dialog;
+    std::function<void(TmuxSession&)> in_the_dialog;
+};
 
-// A vt100's description has no PgUp, PgDn or F10: the VT220 and xterm
-// sequences are understood all the same.
-TEST(TermDiredit, Vt100PagesAndOpensTheMenuByKeys) {
-    SKIP_WITHOUT_TMUX();
-    TmuxSession session(80, 25);
-    std::string dir = MakeDirmesDir(100);
-    StartDiredit(session, dir, "vt100");
-    ASSERT_NO_FATAL_FAILURE(PastTheCountBox(session));
-    int first_row = LineOf(session, Row(0));
-    session.Keys("NPage");
-    ASSERT_TRUE(session.WaitForText(Row(22))) << session.Screen();
-    session.Keys("NPage");
-    ASSERT_TRUE(session.WaitForText(Row(44))) << session.Screen();
-    EXPECT_EQ(LineOf(session, Row(44)), first_row);
-    session.Keys("PPage");
-    ASSERT_TRUE(session.WaitForText(Row(22))) << session.Screen();
-    EXPECT_EQ(LineOf(session, Row(22)), first_row);
-    // F10, Right twice to "Salir!", Enter: the exit dialog.
-    session.Keys("F10");
-    session.Keys("Right");
-    session.Keys("Right");
-    session.Keys("Enter");
-    ASSERT_TRUE(session.WaitForText(kExitCaption)) << session.Screen();
-    session.Keys("Escape");
-    EXPECT_EQ(session.WaitForExit(), 0) << ReadFile(dir + "/stderr");
-    EXPECT_FALSE(std::filesystem::exists(dir + "/DIRMES.OK"));
-    ExpectTerminalRestored(session);
-}
+const ExitDialogCase kExitDialogCases[] = {
+    // A vt220 has no mouse in its description: no reports are asked for, and
+    // reports that come all the same are clicks, never keys.  A click just
+    // left of "[ Cancelar ]" once arrived as the letter O and saved.
+    {"a vt220's clicks on the exit dialog write nothing", 80, 25, 30, "vt220",
+     [](TmuxSession& session) {
+         EXPECT_EQ(session.Query("#{mouse_any_flag}"), "0");
+         session.Keys("M-s");
+     },
+     [](TmuxSession& session) {
+         int row = LineOf(session, "[ Cancelar ]");
+         ASSERT_GE(row, 0) << session.Screen();
+         int col = ColumnOf(session.ScreenLines()[row], "[ Cancelar ]") - 1;
+         session.MouseButton(0, false, col, row); // the classic form, as no SGR was asked for
+         session.MouseButton(0, true, col, row);
+         session.Literal("\033[<0;" + std::to_string(col + 1) + ";" + std::to_string(row + 1) +
+                         "M");
+         session.Literal("\033[<0;" + std::to_string(col + 1) + ";" + std::to_string(row + 1) +
+                         "m");
+         // Still in the dialog: Esc, its key, ends it below.
+     }},
+    // A vt100's description has no PgUp, PgDn or F10: the VT220 and xterm
+    // sequences are understood all the same.
+    {"a vt100 pages and opens the menu by keys", 80, 25, 100, "vt100",
+     [](TmuxSession& session) {
+         int first_row = LineOf(session, Row(0));
+         session.Keys("NPage");
+         ASSERT_TRUE(session.WaitForText(Row(22))) << session.Screen();
+         session.Keys("NPage");
+         ASSERT_TRUE(session.WaitForText(Row(44))) << session.Screen();
+         EXPECT_EQ(LineOf(session, Row(44)), first_row);
+         session.Keys("PPage");
+         ASSERT_TRUE(session.WaitForText(Row(22))) << session.Screen();
+         EXPECT_EQ(LineOf(session, Row(22)), first_row);
+         // F10, Right twice to "Salir!", Enter: the exit dialog.
+         session.Keys("F10");
+         session.Keys("Right");
+         session.Keys("Right");
+         session.Keys("Enter");
+     },
+     [](TmuxSession&) {}},
+    // Smaller than 80 x 24: the caption row says so, and the exit dialog,
+    // which fits, stands whole within the terminal.
+    {"a small terminal shows the exit dialog whole", 60, 20, 30, "",
+     [](TmuxSession& session) {
+         EXPECT_TRUE(session.WaitForText(" 60x20 < 80x24")) << session.Screen();
+         session.Keys("M-s");
+     },
+     [](TmuxSession& session) {
+         std::vector<std::string> lines = session.ScreenLines();
+         int top = LineOf(session, kExitCaption);
+         int buttons = LineOf(session, "[ Cancelar ]");
+         ASSERT_GT(buttons, top) << session.Screen();
+         // The dialog, 46 x 13 cells with its frame, starts at the frame
+         // corner left of its system-menu box and ends within the 60 x 20
+         // cells.
+         int left = ColumnOf(lines[top], "[-]") - 1;
+         EXPECT_GE(left, 0) << session.Screen();
+         EXPECT_LE(left + 46, 60) << session.Screen();
+         EXPECT_LE(top + 13, 20) << session.Screen();
+         EXPECT_GT(ColumnOf(lines[buttons], "[ Cancelar ]"), left) << session.Screen();
+     }},
+    {"a double click on the system menu box closes", 80, 25, 3, "",
+     [](TmuxSession& session) { session.DoubleClick(1, 0); }, [](TmuxSession&) {}},
+};
 
-// Smaller than 80 x 24: the caption row says so, and the exit dialog, which
-// fits, stands whole within the terminal.
-TEST(TermDiredit, SmallTerminalShowsTheExitDialogWhole) {
+TEST(TermDiredit, ExitDialogReachedAndLeftByEscWritesNothing) {
     SKIP_WITHOUT_TMUX();
-    TmuxSession session(60, 20);
-    std::string dir = MakeDirmesDir(30);
-    StartDiredit(session, dir);
-    ASSERT_NO_FATAL_FAILURE(PastTheCountBox(session));
-    EXPECT_TRUE(session.WaitForText(" 60x20 < 80x24")) << session.Screen();
-    session.Keys("M-s");
-    ASSERT_TRUE(session.WaitForText(kExitCaption)) << session.Screen();
-    std::vector<std::string> lines = session.ScreenLines();
-    int top = LineOf(session, kExitCaption);
-    int buttons = LineOf(session, "[ Cancelar ]");
-    ASSERT_GT(buttons, top) << session.Screen();
-    // The dialog, 46 x 13 cells with its frame, starts at the frame corner
-    // left of its system-menu box and ends within the 60 x 20 cells.
-    int left = ColumnOf(lines[top], "[-]") - 1;
-    EXPECT_GE(left, 0) << session.Screen();
-    EXPECT_LE(left + 46, 60) << session.Screen();
-    EXPECT_LE(top + 13, 20) << session.Screen();
-    EXPECT_GT(ColumnOf(lines[buttons], "[ Cancelar ]"), left) << session.Screen();
-    session.Keys("Escape");
-    EXPECT_EQ(session.WaitForExit(), 0) << ReadFile(dir + "/stderr");
-    ExpectTerminalRestored(session);
+    for (const ExitDialogCase& c : kExitDialogCases) {
+        SCOPED_TRACE(c.name);
+        TmuxSession session(c.cols, c.rows);
+        std::string dir = MakeDirmesDir(c.records);
+        StartDiredit(session, dir, c.term);
+        ASSERT_NO_FATAL_FAILURE(PastTheCountBox(session));
+        ASSERT_NO_FATAL_FAILURE(c.to_the_dialog(session));
+        ASSERT_TRUE(session.WaitForText(kExitCaption)) << session.Screen();
+        ASSERT_NO_FATAL_FAILURE(c.in_the_dialog(session));
+        session.Keys("Escape");
+        ExpectEndedWritingNothing(session, dir);
+        EXPECT_FALSE(std::filesystem::exists(dir + "/DIRMES.OK"));
+    }
 }
 
 // Made smaller while they are up, the icon and a dialog stay in view: the view
@@ -573,18 +587,6 @@ TEST(TermDiredit, SystemMenuMinimizeAndRestore) {
     session.Keys("M-Space");
     ASSERT_TRUE(session.WaitForText("Close")) << session.Screen();
     session.Keys("c");
-    ExpectEndedWritingNothing(session, dir);
-}
-
-TEST(TermDiredit, DoubleClickOnTheSystemMenuBoxCloses) {
-    SKIP_WITHOUT_TMUX();
-    TmuxSession session(80, 25);
-    std::string dir = MakeDirmesDir(3);
-    StartDiredit(session, dir);
-    PastTheCountBox(session);
-    session.DoubleClick(1, 0);
-    ASSERT_TRUE(session.WaitForText(kExitCaption)) << session.Screen();
-    session.Keys("Escape");
     ExpectEndedWritingNothing(session, dir);
 }
 
