@@ -46,7 +46,8 @@ printf '%s\n' "${files[@]}" |
     xargs -P "$(nproc)" -n 4 "$tidy" --quiet -p build/dev >"$log" 2>&1
 status=$?
 # clang-tidy's own count lines ("12 warnings generated.") are noise here.
-findings=$(grep -cE '^[^ ].*:[0-9]+:[0-9]+: (warning|error):' "$log")
+# A finding in a header shows once for each source that includes it.
+findings=$(grep -E '^[^ ].*:[0-9]+:[0-9]+: (warning|error):' "$log" | sort -u | wc -l)
 if [ "$status" = 0 ] && [ "$findings" = 0 ]; then
     echo "tidy: ${#files[@]} files clean"
     exit 0
