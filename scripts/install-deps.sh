@@ -3,7 +3,7 @@
 # build, the tests and the demo need.
 set -euo pipefail
 packages=("$@")
-[ ${#packages[@]} -gt 0 ] || packages=(g++ clang cmake ninja-build libgtest-dev libncurses-dev libfuse3-dev tmux)
+[ ${#packages[@]} -gt 0 ] || packages=(g++ clang clang-tidy cmake ninja-build libgtest-dev libncurses-dev libfuse3-dev tmux)
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 for pkg in "${packages[@]}"; do

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once as built for use, once under
 # AddressSanitizer and UndefinedBehaviorSanitizer, once built with clang; then
-# every fuzz target for a short time; then diredit.exe and zebstrip.exe, the
-# Windows builds, under Wine against the headless display and the Linux build.
+# the naming check (clang-tidy), every fuzz target for a short time, and
+# diredit.exe and zebstrip.exe, the Windows builds, under Wine against the
+# headless display and the Linux build.
 #
 # Builds and test runs write to logs in build/logs/; what is shown is one
 # line a step, a failure in full (compiler errors, the output of each failed
@@ -74,7 +75,20 @@ for preset in dev asan clang; do
     build_and_test "$preset"
 done
 
-# Every libFuzzer target for 15 s at once, on top of the corpus tests above.
+# The naming rule, checked by clang-tidy over the stand-in's sources with
+# build/dev's compile commands: "tidy: N files clean".
+step=$SECONDS
+if bash scripts/tidy.sh >"$logs/tidy.log" 2>&1; then
+    files=$(sed -n 's/^tidy: \([0-9]*\) files clean$/\1/p' "$logs/tidy.log")
+    echo "tidy: $files files clean ($(took "$step"))"
+    passed+=("tidy $files files")
+else
+    grep -v '^tidy: ' "$logs/tidy.log" | tail -n 20
+    tail -n 1 "$logs/tidy.log"
+    failed+=("tidy (log: $logs/tidy.log)")
+fi
+
+# Every libFuzzer target for a set number of inputs at once, on top of the corpus tests above.
 step=$SECONDS
 bash scripts/fuzz.sh --check 15 >"$logs/fuzz.log" 2>&1
 fuzz_status=$?
