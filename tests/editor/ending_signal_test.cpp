@@ -2,7 +2,8 @@
 // headless: in the middle of the save it waits for the save's end and
 // leaves a whole DIRMES.OK; while the program waits for a key it ends at
 // once.  Either way the exit status is 128 + the signal and standard error
-// ends with one line that names the signal and what was written.
+// ends with one line that names the signal and what was written.  A fault
+// of the program says the same line and ends by the fault.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -151,6 +152,36 @@ TEST(DireditEndingSignal, InTheMiddleOfTheSaveWaitsForTheWholeFile) {
             << "DIRMES.OK holds " << SizeOf(ok) << " bytes of " << whole.size();
         EXPECT_EQ(LastLine(run.Err()), std::string("diredit: ended by signal ") + c.said +
                                            "; DIRMES.OK written, " + std::to_string(whole.size()) +
+                                           " bytes");
+    }
+}
+
+// A fault of the program (here sent to it) cannot wait for the save: the
+// program ends by the fault itself, DIRMES.SYS untouched, and the one line
+// says how much of DIRMES.OK was written.
+TEST(DireditEndingSignal, AFaultInTheMiddleOfTheSaveSaysWhatWasWritten) {
+    const Case faults[] = {{SIGSEGV, "11 (Segmentation fault)"},
+                           {SIGBUS, "7 (Bus error)"},
+                           {SIGABRT, "6 (Aborted)"},
+                           {SIGILL, "4 (Illegal instruction)"}};
+    const std::string sys = ReadFile(EXAMPLE_DIRMES);
+    for (const Case& c : faults) {
+        SCOPED_TRACE(c.said);
+        TempDir dir;
+        fs::copy_file(EXAMPLE_DIRMES, dir.work() / "DIRMES.SYS");
+        const fs::path ok = dir.work() / "DIRMES.OK";
+        LiveRun run(dir, {{"WIN16_PAUSE_LWRITE_AFTER", "100"}});
+        run.Send({"Enter", "Alt+S", "o"});
+        ASSERT_TRUE(LiveRun::WaitFor([&] { return SizeOf(ok) == 100 * kRecord; }))
+            << "the save never reached its pause; DIRMES.OK holds " << SizeOf(ok);
+        run.Signal(c.sig);
+        const int status = run.Wait();
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exited with " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), c.sig);
+        EXPECT_EQ(SizeOf(ok), 100 * kRecord);
+        EXPECT_TRUE(ReadFile(dir.work() / "DIRMES.SYS") == sys);
+        EXPECT_EQ(LastLine(run.Err()), std::string("diredit: ended by signal ") + c.said +
+                                           "; DIRMES.OK written, " + std::to_string(100 * kRecord) +
                                            " bytes");
     }
 }

@@ -161,6 +161,47 @@ TEST(Signals, OnATerminalInAndBeforeTheWriteBack) {
     }
 }
 
+// A fault of the program cannot wait for the write-back: it ends the run at
+// once, by the fault, with the terminal given back and one line that says
+// where. In the write-back the new text stands whole in the work file (the
+// next run keeps it), and the line claims nothing about the message.
+TEST(Signals, AFaultEndsTheRunAtOnceWithTheTerminalGivenBack) {
+    const Case faults[] = {{SIGSEGV, "SIGSEGV"},
+                           {SIGBUS, "SIGBUS"},
+                           {SIGABRT, "SIGABRT"},
+                           {SIGFPE, "SIGFPE"},
+                           {SIGILL, "SIGILL"}};
+    for (const Case& c : faults) {
+        for (When when : {When::InWriteBack, When::BeforeIt}) {
+            bool in = when == When::InWriteBack;
+            SCOPED_TRACE(std::string(c.name) + (in ? " in the write-back" : " before it"));
+            TestDrive d;
+            fill(d);
+            support::PtyChild child =
+                support::ForkOnPty([&] { return run_raising(d, c.sig, when); });
+            int master = child.master;
+            std::string out = zebtest::drain_pty(master);
+            int status = support::Wait(child.pid).raw;
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << status;
+            if (in) {
+                EXPECT_EQ(d.get("zeb/zebstrip.$$$"), kMsgStripped);
+            } else {
+                EXPECT_EQ(d.get(kMessage1), kMsg);
+            }
+            EXPECT_TRUE(d.exists("LIST.TXT"));
+            EXPECT_EQ(d.get(kMessage2), kMsg);
+            std::size_t back = out.rfind(kScreenGivenBack);
+            ASSERT_NE(back, std::string::npos) << out;
+            std::string told = std::string("zebstrip: ended by a fault in ") +
+                               (in ? "11200 (" : "10930 (") + c.name + ")" +
+                               (in ? "" : "; no message was being rewritten") + "\r\n";
+            EXPECT_EQ(out.substr(back + kScreenGivenBack.size()), told);
+            EXPECT_TRUE(canonical(master));
+            close(master);
+        }
+    }
+}
+
 // With output redirected to a file, a signal that ends the program before
 // the write-back still leaves what was written so far in the file, and says
 // where it broke off on standard error.

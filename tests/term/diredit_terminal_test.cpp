@@ -689,23 +689,31 @@ TEST(TermDiredit, CtrlCInTheMiddleOfTheSaveLeavesAWholeFile) {
     }
 }
 
-// SIGTERM from elsewhere while the program waits for a key: the terminal is
-// put back (the shell's stty afterwards shows line mode), the status is
-// 128 + 15 and standard error has the one line.
-TEST(TermDiredit, SigtermRestoresTheTerminalAndSaysSo) {
+// SIGTERM from elsewhere while the program waits for a key, or a fault of
+// the program: the terminal is put back (the shell's stty afterwards shows
+// line mode), the status is 128 + the signal and standard error has the one
+// line.
+TEST(TermDiredit, EndingSignalsAndFaultsRestoreTheTerminalAndSaySo) {
     SKIP_WITHOUT_TMUX();
-    TmuxSession session(80, 25);
-    std::string dir = MakeDirmesDir(30);
-    StartDiredit(session, dir);
-    PastTheCountBox(session);
-    std::optional<int> pid = session.WaitForPid();
-    ASSERT_TRUE(pid.has_value());
-    ASSERT_EQ(kill(*pid, SIGTERM), 0);
-    EXPECT_EQ(session.WaitForExit(), 128 + SIGTERM);
-    EXPECT_EQ(ReadFile(dir + "/stderr"),
-              "diredit: ended by signal 15 (Terminated); nothing written\n");
-    EXPECT_FALSE(std::filesystem::exists(dir + "/DIRMES.OK"));
-    ExpectTerminalRestored(session);
+    const struct {
+        int sig;
+        std::string said;
+    } cases[] = {{SIGTERM, "15 (Terminated)"}, {SIGSEGV, "11 (Segmentation fault)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        TmuxSession session(80, 25);
+        std::string dir = MakeDirmesDir(30);
+        StartDiredit(session, dir);
+        PastTheCountBox(session);
+        std::optional<int> pid = session.WaitForPid();
+        ASSERT_TRUE(pid.has_value());
+        ASSERT_EQ(kill(*pid, c.sig), 0);
+        EXPECT_EQ(session.WaitForExit(), 128 + c.sig);
+        EXPECT_EQ(ReadFile(dir + "/stderr"),
+                  "diredit: ended by signal " + c.said + "; nothing written\n");
+        EXPECT_FALSE(std::filesystem::exists(dir + "/DIRMES.OK"));
+        ExpectTerminalRestored(session);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "dos/console.h"
 #include "dos/statement.h"
 #include "host/ending_signals.h"
+#include "host/program_faults.h"
 #include "terminal_mode.h"
 
 #include <atomic>
@@ -40,7 +41,10 @@ struct Line {
     }
 };
 
-void say_break(int sig) noexcept {
+// "zebstrip: ended by a break in 11210 (SIGINT); no message was being
+// rewritten", with the lines kept to be said first. A fault says "a fault";
+// `after` is left off when the run cannot tell it.
+void say_ending(int sig, const char* what, bool say_after) noexcept {
     if (const char* first = break_first.load(); first != nullptr) {
         ssize_t ignored = write(STDERR_FILENO, first, std::strlen(first));
         (void)ignored;
@@ -49,14 +53,17 @@ void say_break(int sig) noexcept {
         return;
     Line line;
     line.add(break_prefix);
-    line.add("ended by a break in ");
+    line.add("ended by ");
+    line.add(what);
+    line.add(" in ");
     line.add_number(current_statement);
     line.add(" (");
     host::SignalWords words;
     host::describe_signal(sig, words);
     line.add(words.name);
     line.add(")");
-    line.add(break_after);
+    if (say_after)
+        line.add(break_after);
     line.add("\n");
     ssize_t ignored = write(STDERR_FILENO, line.text, line.len);
     (void)ignored;
@@ -110,10 +117,24 @@ extern "C" void on_continue(int) {
     errno = saved_errno;
 }
 
+// A fault of the program ends it as a break does, except that it comes
+// also inside the hold: then a message may stand deleted with its new text
+// in the work file, and the line does not say otherwise.
+void end_on_fault(int sig) noexcept {
+    if (!host::begin_ending())
+        return;
+    const bool held = host::ending_signals_held();
+    write_out_console_on_break();
+    restore_keyboard();
+    give_back_screen();
+    say_ending(sig, "a fault", !held);
+}
+
 } // namespace
 
 void install_break_handling() {
     host::catch_ending_signals(on_break);
+    host::catch_program_faults(end_on_fault);
     catch_signal(SIGTSTP, on_stop);
     catch_signal(SIGCONT, on_continue);
 }
@@ -128,7 +149,7 @@ void end_by_break(int sig) noexcept {
     write_out_console_on_break();
     restore_keyboard();
     give_back_screen();
-    say_break(sig);
+    say_ending(sig, "a break", true);
     host::end_by_signal(sig);
 }
 

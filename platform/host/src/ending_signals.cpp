@@ -3,6 +3,8 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <initializer_list>
+#include <span>
 #include <unistd.h>
 
 namespace host {
@@ -30,6 +32,17 @@ constexpr EndingSignal kEndingSignals[] = {
     {SIGPWR, "SIGPWR", "Power failure"},
     {SIGIO, "SIGIO", "I/O possible"},
     {SIGSTKFLT, "SIGSTKFLT", "Stack fault"},
+};
+// The program's own faults (program_faults.h), named here as well so that
+// one table of words says every signal a program may end by.
+constexpr EndingSignal kProgramFaults[] = {
+    {SIGSEGV, "SIGSEGV", "Segmentation fault"},
+    {SIGBUS, "SIGBUS", "Bus error"},
+    {SIGILL, "SIGILL", "Illegal instruction"},
+    {SIGFPE, "SIGFPE", "Floating point exception"},
+    {SIGABRT, "SIGABRT", "Aborted"},
+    {SIGSYS, "SIGSYS", "Bad system call"},
+    {SIGTRAP, "SIGTRAP", "Trace/breakpoint trap"},
 };
 
 void (*volatile g_end)(int) noexcept = nullptr;
@@ -86,12 +99,14 @@ extern "C" void on_ending_signal(int sig) {
 void describe_signal(int sig, SignalWords& words) noexcept {
     std::size_t name_at = 0, text_at = 0;
     words.name[0] = words.text[0] = '\0';
-    for (const EndingSignal& s : kEndingSignals)
-        if (s.sig == sig) {
-            copy_into(words.name, name_at, s.name);
-            copy_into(words.text, text_at, s.text);
-            return;
-        }
+    for (const auto& table : {std::span<const EndingSignal>(kEndingSignals),
+                              std::span<const EndingSignal>(kProgramFaults)})
+        for (const EndingSignal& s : table)
+            if (s.sig == sig) {
+                copy_into(words.name, name_at, s.name);
+                copy_into(words.text, text_at, s.text);
+                return;
+            }
     if (sig >= SIGRTMIN && sig <= SIGRTMAX) {
         copy_into(words.name, name_at, "SIGRTMIN+");
         number_into(words.name, name_at, static_cast<unsigned>(sig - SIGRTMIN));

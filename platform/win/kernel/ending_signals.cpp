@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/ending_signals.h"
+#include "host/program_faults.h"
 #include "kernel/run_report.h"
 
 namespace win16::kernel {
@@ -49,11 +50,9 @@ void AppendNumber(char* line, std::size_t* at, int n) {
         Append(line, at, &digits[--count], 1);
 }
 
-// The program's ending from the signal path: the display goes back, one
-// line is said, and the exit status is 128 + the signal.
-void EndNow(int sig) noexcept {
-    if (!host::begin_ending())
-        return;
+// The display goes back and one line is said: "diredit: ended by signal 2
+// (Interrupt); DIRMES.OK written, 58006 bytes".
+void SayEnding(int sig) noexcept {
     if (void (*restore)() = g_restore)
         restore();
     if (g_named) {
@@ -73,7 +72,22 @@ void EndNow(int sig) noexcept {
         host::say_on_standard_error(line, at);
         host::say_on_standard_error(g_tail[shown], g_tail_length[shown]);
     }
+}
+
+// The program's ending from the signal path: the exit status is 128 + the
+// signal.
+void EndNow(int sig) noexcept {
+    if (!host::begin_ending())
+        return;
+    SayEnding(sig);
     host::exit_for_signal(sig);
+}
+
+// A fault of the program: the same restore and line, unless an ending is
+// already on its way; the fault itself then ends the program.
+void EndOnFault(int sig) noexcept {
+    if (host::begin_ending())
+        SayEnding(sig);
 }
 
 } // namespace
@@ -87,6 +101,7 @@ void InstallEndingSignals(const char* program_name) {
         g_named = 1;
     }
     host::catch_ending_signals(EndNow);
+    host::catch_program_faults(EndOnFault);
 }
 
 void SetDisplayRestore(void (*restore)()) {

@@ -10,7 +10,9 @@
 //
 // Ending puts the display back, says one line on standard error
 // ("diredit: ended by signal 2 (Interrupt); DIRMES.OK written, 58006 bytes")
-// and exits with status 128 + the signal.  The line is formatted beforehand
+// and exits with status 128 + the signal.  A fault of the program itself
+// (SIGSEGV, SIGABRT, ...) puts the display back and says the same line, and
+// then ends the program by the fault.  The line is formatted beforehand
 // each time what it says changes, so the handler only copies bytes and calls
 // write(2).
 #ifndef WIN16_KERNEL_ENDING_SIGNALS_H

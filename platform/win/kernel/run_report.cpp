@@ -111,15 +111,19 @@ void NoteFileOpened(const char* dos_name, int handle, bool emptied) {
     RefreshEndingLine();
 }
 
-// Called for every record of a save: the line is formatted again only when
-// the write ends (EndFileWrite) or the program waits with the file open, the
-// two moments a signal can end the program.
+// Called for every record of a save. An ending signal waits for the end of
+// the write, but a fault of the program ends it in the middle, so the line
+// is formatted again at each record that stored bytes.
 void NoteBytesStored(int handle, long count) {
-    Report& report = State();
-    std::lock_guard<std::mutex> guard(report.lock);
-    auto found = report.handles.find(handle);
-    if (found != report.handles.end() && count > 0)
+    {
+        Report& report = State();
+        std::lock_guard<std::mutex> guard(report.lock);
+        auto found = report.handles.find(handle);
+        if (found == report.handles.end() || count <= 0)
+            return;
         report.outputs[found->second].stored += count;
+    }
+    RefreshEndingLine();
 }
 
 void NoteErrorBox(const char* text) {

@@ -100,14 +100,6 @@ void Stopping(int sig) {
     errno = saved_errno;
 }
 
-void CrashSignal(int sig) {
-    RestoreTerminal();
-    // The handler was installed to run once: the default action ends the
-    // program by this signal when it is raised again (or the fault repeats).
-    std::signal(sig, SIG_DFL);
-    raise(sig);
-}
-
 void Install(int sig, void (*handler)(int), int flags) {
     struct sigaction action {};
     action.sa_handler = handler;
@@ -129,9 +121,9 @@ void ArmTerminalRestore(int out_fd, bool install_signal_handlers) {
     }
     if (!install_signal_handlers)
         return;
+    // The faults too: the kernel's machine puts the terminal back through
+    // SetDisplayRestore and then lets the fault end the program.
     win16::kernel::InstallEndingSignals(nullptr);
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-        Install(sig, CrashSignal, SA_RESETHAND | SA_NODEFER);
     Install(SIGCONT, Continued, SA_RESTART);
     Install(SIGTSTP, Stopping, SA_RESTART); // in place of curses's own
 }

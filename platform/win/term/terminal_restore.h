@@ -8,8 +8,9 @@ namespace win16::term {
 // Marks curses as running on the terminal behind `out_fd` and installs the
 // handlers.  The ending signals (SIGINT, SIGTERM, SIGUSR1 and the rest) go through
 // the kernel's ending_signals: they restore the terminal and end the program
-// with status 128 + signal, once any file being written is closed; SIGSEGV, SIGBUS, SIGFPE, SIGILL
-// and SIGABRT restore it and then end the program by the same signal.
+// with status 128 + signal, once any file being written is closed; the
+// program's faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, ...) restore it
+// there too and then end the program by the same signal.
 void ArmTerminalRestore(int out_fd, bool install_signal_handlers);
 
 // True once after the program was continued from a stop (Ctrl+Z and fg): the

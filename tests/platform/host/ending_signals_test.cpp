@@ -25,7 +25,10 @@ TEST(EndingSignals, EachSignalHasItsNameAndText) {
         {SIGXCPU, "SIGXCPU", "CPU time limit exceeded"},
         {SIGRTMIN, "SIGRTMIN+0", "Real-time signal 0"},
         {SIGRTMIN + 5, "SIGRTMIN+5", "Real-time signal 5"},
-        {SIGSEGV, "signal " + std::to_string(SIGSEGV), "Unknown signal " + std::to_string(SIGSEGV)},
+        {SIGSEGV, "SIGSEGV", "Segmentation fault"},
+        {SIGABRT, "SIGABRT", "Aborted"},
+        {SIGFPE, "SIGFPE", "Floating point exception"},
+        {0, "signal 0", "Unknown signal 0"},
     };
     for (const Case& c : cases) {
         host::SignalWords words;

@@ -11,6 +11,10 @@ namespace dos {
 // release_breaks() says whether one came, so that the program can end in
 // its own orderly way.
 //
+// A fault of the program itself (SIGSEGV, SIGABRT, ...) does the same at
+// once, held or not, says "ended by a fault in" where a break says "ended
+// by a break in", and ends the program by the fault.
+//
 // A stop (Ctrl-Z) gives the terminal back in the same way; when the program
 // is continued it takes its keyboard mode and screen again.
 void install_break_handling();

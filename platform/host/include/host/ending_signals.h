@@ -8,7 +8,8 @@ namespace host {
 // The one machine for the signals that end a program by default and that a
 // user, a shell or a supervisor sends (Ctrl-C, Ctrl-\, SIGTERM, SIGHUP,
 // SIGUSR1, the timers, the real-time signals and the rest of that family).
-// Faults of the program itself (SIGSEGV, SIGABRT, ...) are none of them, nor
+// Faults of the program itself (SIGSEGV, SIGABRT, ...; program_faults.h) are
+// none of them, nor
 // is SIGXFSZ (tidy_start_up ignores it), nor a stop.
 //
 // A program holds them while it writes what must not be left part written;
