@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,10 +33,13 @@ void report_ending(int sig) noexcept {
     (void)ignored;
 }
 
-int* volatile g_nowhere = nullptr;
-
+// A page the program may not touch: writing to it is a fault the
+// undefined-behaviour checks of a sanitized build do not stop first.
 void write_nowhere() {
-    *g_nowhere = 1;
+    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page == MAP_FAILED)
+        _exit(125);
+    *static_cast<volatile int*>(page) = 1;
 }
 
 void fault_inside_the_ending(int sig) noexcept {
@@ -97,7 +101,8 @@ TEST(ProgramFaults, TheEndingRunsOnceAndTheFaultEndsTheProgram) {
         int sig;
         std::string said;
     } cases[] = {
-        {"a write through a null pointer", report_ending, write_nowhere, SIGSEGV, "end 11"},
+        {"a write to a page the program may not touch", report_ending, write_nowhere, SIGSEGV,
+         "end 11"},
         {"the stack run off its end", report_ending, [] { run_off_the_stack(0); }, SIGSEGV,
          "end 11"},
         {"abort", report_ending, raise_abort, SIGABRT, "end 6"},
