@@ -114,6 +114,14 @@ std::string WholeSave() {
     return ReadFile(dir.work() / "DIRMES.OK");
 }
 
+// Starts the save of the sample (the run's WIN16_PAUSE_LWRITE_AFTER is 100)
+// and waits until the 101st record's write waits for the signal.
+void SaveUpToThePause(LiveRun& run, const fs::path& ok) {
+    run.Send({"Enter", "Alt+S", "o"});
+    ASSERT_TRUE(LiveRun::WaitFor([&] { return SizeOf(ok) == 100 * kRecord; }))
+        << "the save never reached its pause; DIRMES.OK holds " << SizeOf(ok);
+}
+
 struct Case {
     int sig;
     std::string said; // "2 (Interrupt)"
@@ -141,9 +149,7 @@ TEST(DireditEndingSignal, InTheMiddleOfTheSaveWaitsForTheWholeFile) {
         const fs::path ok = dir.work() / "DIRMES.OK";
         // The 101st record's write waits for the signal.
         LiveRun run(dir, {{"WIN16_PAUSE_LWRITE_AFTER", "100"}});
-        run.Send({"Enter", "Alt+S", "o"});
-        ASSERT_TRUE(LiveRun::WaitFor([&] { return SizeOf(ok) == 100 * kRecord; }))
-            << "the save never reached its pause; DIRMES.OK holds " << SizeOf(ok);
+        ASSERT_NO_FATAL_FAILURE(SaveUpToThePause(run, ok));
         run.Signal(c.sig);
         const int status = run.Wait();
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
@@ -171,9 +177,7 @@ TEST(DireditEndingSignal, AFaultInTheMiddleOfTheSaveSaysWhatWasWritten) {
         fs::copy_file(EXAMPLE_DIRMES, dir.work() / "DIRMES.SYS");
         const fs::path ok = dir.work() / "DIRMES.OK";
         LiveRun run(dir, {{"WIN16_PAUSE_LWRITE_AFTER", "100"}});
-        run.Send({"Enter", "Alt+S", "o"});
-        ASSERT_TRUE(LiveRun::WaitFor([&] { return SizeOf(ok) == 100 * kRecord; }))
-            << "the save never reached its pause; DIRMES.OK holds " << SizeOf(ok);
+        ASSERT_NO_FATAL_FAILURE(SaveUpToThePause(run, ok));
         run.Signal(c.sig);
         const int status = run.Wait();
         ASSERT_TRUE(WIFSIGNALED(status)) << "exited with " << WEXITSTATUS(status);

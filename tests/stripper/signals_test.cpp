@@ -101,6 +101,24 @@ bool canonical(int master) {
     return (t.c_lflag & ICANON) != 0 && (t.c_lflag & ECHO) != 0;
 }
 
+// A run on a pseudo-terminal: what it drew, its wait status, and whether it
+// left the terminal in line mode with echo.
+struct PtyRun {
+    std::string out;
+    int status = 0;
+    bool line_mode = false;
+};
+
+PtyRun run_on_pty(TestDrive& d, int sig, When when) {
+    support::PtyChild child = support::ForkOnPty([&] { return run_raising(d, sig, when); });
+    PtyRun run;
+    run.out = zebtest::drain_pty(child.master);
+    run.status = support::Wait(child.pid).raw;
+    run.line_mode = canonical(child.master);
+    close(child.master);
+    return run;
+}
+
 struct Case {
     int sig;
     const char* name;
@@ -128,11 +146,9 @@ TEST(Signals, OnATerminalInAndBeforeTheWriteBack) {
             SCOPED_TRACE(std::string(c.name) + (in ? " in the write-back" : " before it"));
             TestDrive d;
             fill(d);
-            support::PtyChild child =
-                support::ForkOnPty([&] { return run_raising(d, c.sig, when); });
-            int master = child.master;
-            std::string out = zebtest::drain_pty(master);
-            int status = support::Wait(child.pid).raw;
+            const PtyRun run = run_on_pty(d, c.sig, when);
+            const std::string& out = run.out;
+            const int status = run.status;
             if (in) {
                 EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
                 EXPECT_EQ(d.get(kMessage1), kMsgStripped);
@@ -155,8 +171,7 @@ TEST(Signals, OnATerminalInAndBeforeTheWriteBack) {
                                    "); no message was being rewritten\r\n";
                 EXPECT_EQ(after, in ? kEndedByTheBreak + "\r\n" : told);
             }
-            EXPECT_TRUE(canonical(master));
-            close(master);
+            EXPECT_TRUE(run.line_mode);
         }
     }
 }
@@ -177,11 +192,9 @@ TEST(Signals, AFaultEndsTheRunAtOnceWithTheTerminalGivenBack) {
             SCOPED_TRACE(std::string(c.name) + (in ? " in the write-back" : " before it"));
             TestDrive d;
             fill(d);
-            support::PtyChild child =
-                support::ForkOnPty([&] { return run_raising(d, c.sig, when); });
-            int master = child.master;
-            std::string out = zebtest::drain_pty(master);
-            int status = support::Wait(child.pid).raw;
+            const PtyRun run = run_on_pty(d, c.sig, when);
+            const std::string& out = run.out;
+            const int status = run.status;
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << status;
             if (in) {
                 EXPECT_EQ(d.get("zeb/zebstrip.$$$"), kMsgStripped);
@@ -196,8 +209,7 @@ TEST(Signals, AFaultEndsTheRunAtOnceWithTheTerminalGivenBack) {
                                (in ? "11200 (" : "10930 (") + c.name + ")" +
                                (in ? "" : "; no message was being rewritten") + "\r\n";
             EXPECT_EQ(out.substr(back + kScreenGivenBack.size()), told);
-            EXPECT_TRUE(canonical(master));
-            close(master);
+            EXPECT_TRUE(run.line_mode);
         }
     }
 }
