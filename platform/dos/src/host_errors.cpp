@@ -24,6 +24,12 @@ int failure_for_host_error(host::HostError error) {
         return 64;
     case HostError::NoDevice:
         return 68;
+    case HostError::NotReady:
+        return 71;
+    case HostError::BadMedium:
+        return 72;
+    case HostError::WriteFault:
+        return 25;
     case HostError::None:
     case HostError::TooLarge:
     case HostError::Exists:

@@ -1,11 +1,11 @@
 #include "host_drive.h"
 
+#include "../src/host_errors.h"
 #include "dos/console.h"
 #include "dos/failure.h"
 #include "dos/file_services.h"
+#include "host/win32/host_paths.h"
 #include "host/win32/oem_names.h"
-#include "host/win32/safe_open.h"
-#include "win32_errors.h"
 
 namespace dos {
 
@@ -25,117 +25,94 @@ std::wstring parent_of(const std::wstring& dir) {
     return dir.substr(0, slash);
 }
 
-[[noreturn]] void fail_last_error() {
-    fail_win32(GetLastError());
+// The host layer's names are UTF-8; the drive's are the OEM code page's
+// bytes turned into the system's UTF-16 (oem_names.h).
+std::string host_name_of(const std::wstring& wide) {
+    return host::utf8_from_wide(wide);
+}
+
+// Which refusal a host error of kind AccessDenied stands for, by what the
+// name led to.
+Refusal refusal_for(host::HostError error, const host::FileFacts& met) {
+    if (error != host::HostError::AccessDenied)
+        return Refusal::Unknown;
+    if (met.link)
+        return Refusal::Link;
+    if (met.directory)
+        return Refusal::Directory;
+    if (met.regular && (met.permissions & 0200) == 0)
+        return Refusal::ReadOnly;
+    return Refusal::Permission;
+}
+
+[[noreturn]] void fail_host(host::HostError error, const host::FileFacts& met = {}) {
+    throw Failure(failure_for_host_error(error), refusal_for(error, met));
 }
 
 // Only regular files are files to DOS: a link or a folder is refused (75), a
 // device, pipe or console is a device name (68).
-void refuse_other_kinds(const host::OpenResult& r) {
-    switch (r.kind) {
-    case host::Opened::RegularFile:
+void check_regular(const host::FileFacts& facts) {
+    if (facts.regular)
         return;
-    case host::Opened::Link:
+    if (facts.link)
         throw Failure(75, Refusal::Link);
-    case host::Opened::Directory:
+    if (facts.directory)
         throw Failure(75, Refusal::Directory);
-    case host::Opened::Device:
-        throw Failure(68);
-    case host::Opened::Failed:
-        fail_win32(r.error);
+    throw Failure(68);
+}
+
+void write_all(host::File& file, const char* data, std::size_t size) {
+    while (size > 0) {
+        long n = file.write(data, size);
+        if (n < 0)
+            fail_host(host::last_host_error());
+        data += n;
+        size -= static_cast<std::size_t>(n);
     }
 }
 
-bool write_all(HANDLE file, const char* data, std::size_t size, DWORD* error) {
-    while (size > 0) {
-        DWORD n = 0;
-        if (!WriteFile(file, data, static_cast<DWORD>(size), &n, nullptr)) {
-            *error = GetLastError();
-            return false;
-        }
-        if (n == 0) {
-            *error = ERROR_DISK_FULL;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
-}
+// A new file of the drive is made as on POSIX hosts: its owner's alone,
+// which on Windows means only that it is not read-only.
+constexpr unsigned kNewFileMode = 0600;
 
 } // namespace
 
-HostDrive::Dir::Dir(std::wstring p) : path(std::move(p)), names(fold) {}
+HostDrive::Dir::Dir(std::wstring p, host::Directory d)
+    : path(std::move(p)), held(std::move(d)), names(fold) {}
 
 HostDrive::HostDrive(std::wstring root, std::wstring cwd, bool flush_each)
     : root_(root.empty() ? root : host::long_path(root)),
       cwd_(cwd.empty() ? cwd : host::long_path(cwd)), flush_each_(flush_each) {}
 
-HostDrive::~HostDrive() {
-    for (Open& o : open_)
-        if (o.file != INVALID_HANDLE_VALUE)
-            CloseHandle(o.file);
-    for (auto& [path, dir] : dirs_)
-        if (dir->handle != INVALID_HANDLE_VALUE)
-            CloseHandle(dir->handle);
-}
+HostDrive::~HostDrive() = default;
 
 std::wstring HostDrive::path_in(const Dir& dir, const std::wstring& name) const {
     return host::path_in(dir.path, name);
 }
 
-// An entry of the folder opened for what the program does with it, and what
-// it turned out to be.
-host::OpenResult HostDrive::open_entry(const Dir& dir, const std::wstring& name, DWORD access) {
-    return host::open_no_follow(dir.path, dir.final_path, name, access, OPEN_EXISTING);
-}
-
-// A folder is opened once and held for the run: without delete sharing, so
-// that no one renames or removes it meanwhile where the volume enforces it;
-// its identity tells, after each open in it, that its path still names it.
+// A folder is found once and held for the run (host::Directory): each open
+// in it is checked to have been made in the folder held.
 HostDrive::Dir* HostDrive::dir_at(const std::wstring& path) {
     auto known = dirs_.find(path);
     if (known != dirs_.end())
         return known->second.get();
-    HANDLE h = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        DWORD error = GetLastError();
-        // Held open by someone else without sharing: still a folder to look in.
-        h = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (h == INVALID_HANDLE_VALUE) {
-            int failure = failure_for_win32_error(error);
-            throw Failure(failure == 53 ? 76 : failure);
-        }
+    host::Directory held = host::Directory::at_path(host_name_of(path));
+    if (!held.is_open()) {
+        int failure = failure_for_host_error(held.error());
+        throw Failure(failure == 53 ? 76 : failure);
     }
-    host::HandleFacts facts;
-    if (!host::facts_of(h, &facts) || (facts.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        CloseHandle(h);
-        throw Failure(76);
-    }
-    auto dir = std::make_unique<Dir>(path);
-    dir->handle = h;
-    dir->identity = facts.identity;
-    dir->final_path = host::final_path_of(h);
+    auto dir = std::make_unique<Dir>(path, std::move(held));
     return dirs_.emplace(path, std::move(dir)).first->second.get();
 }
 
-// The folder's path names the folder held, else the open just made may have
-// gone elsewhere: a folder renamed or replaced behind our back is a missing
-// one (76).
-void HostDrive::check_dir_still_there(Dir& dir) {
-    HANDLE h = CreateFileW(dir.path.c_str(), FILE_READ_ATTRIBUTES,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    host::HandleFacts facts;
-    bool same =
-        h != INVALID_HANDLE_VALUE && host::facts_of(h, &facts) && facts.identity == dir.identity;
-    if (h != INVALID_HANDLE_VALUE)
-        CloseHandle(h);
-    if (!same)
-        throw Failure(76);
+// What the entry itself is, a link not followed; false when there is none.
+bool HostDrive::facts_of(const Place& place, const std::wstring& name, host::FileFacts& facts) {
+    host::HostError error = host::HostError::None;
+    if (place.dir->held.facts_of(host_name_of(name), facts, error))
+        return true;
+    if (error == host::HostError::NotFound)
+        return false;
+    fail_host(error);
 }
 
 std::size_t HostDrive::dos_cwd_length() const {
@@ -189,60 +166,46 @@ std::optional<std::wstring> HostDrive::existing(const Place& place) {
 
 // A file to replace or delete must not be open on one of our handles and
 // must not carry the read-only attribute.
-void HostDrive::check_may_replace(const host::HandleFacts& facts) const {
+void HostDrive::check_may_replace(const host::FileFacts& facts) const {
     for (const Open& o : open_)
-        if (o.file != INVALID_HANDLE_VALUE && o.identity == facts.identity)
+        if (o.file.is_open() && o.identity == facts.id)
             throw Failure(55);
-    if ((facts.attributes & FILE_ATTRIBUTE_READONLY) != 0)
+    if ((facts.permissions & 0200) == 0)
         throw Failure(75, Refusal::ReadOnly);
 }
 
-// Deletes the very file the handle holds (opened with DELETE access).
-void HostDrive::delete_opened(HANDLE file) {
-    FILE_DISPOSITION_INFO gone{};
-    gone.DeleteFile = TRUE;
-    BOOL done = SetFileInformationByHandle(file, FileDispositionInfo, &gone, sizeof gone);
-    DWORD error = GetLastError();
-    CloseHandle(file);
-    if (!done)
-        fail_win32(error);
-}
-
-HANDLE HostDrive::create_new(const Place& place, const std::wstring& host_name) {
-    std::wstring path = path_in(*place.dir, host_name);
-    HANDLE h =
-        CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        DWORD error = GetLastError();
+host::File HostDrive::create_new(const Place& place, const std::wstring& host_name,
+                                 host::FileFacts& facts) {
+    host::HostError error = host::HostError::None;
+    host::File file = host::File::create_new(place.dir->held, host_name_of(host_name),
+                                             host::Access::Write, kNewFileMode, error, &facts);
+    if (!file.is_open()) {
         // Another program is making and removing it just now.
-        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+        if (error == host::HostError::Exists)
             throw Failure(70);
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-            throw Failure(76);
-        fail_win32(error);
+        throw Failure(error == host::HostError::NotFound ? 76 : failure_for_host_error(error),
+                      refusal_for(error, facts));
     }
     place.dir->names.added(host_name);
     place.dir->gone.erase(place.upper);
-    return h;
+    return file;
 }
 
-int HostDrive::start_handle(HANDLE file, const host::FileId& identity, Dir* dir,
+int HostDrive::start_handle(host::File file, const host::FileId& identity, Dir* dir,
                             std::wstring path) {
     Open* slot = nullptr;
     for (Open& o : open_)
-        if (o.file == INVALID_HANDLE_VALUE)
+        if (!o.file.is_open())
             slot = &o;
     if (slot == nullptr)
         slot = &open_.emplace_back();
-    *slot = Open{next_handle_++, file, identity, dir, std::move(path), false, 0};
+    *slot = Open{next_handle_++, std::move(file), identity, dir, std::move(path), false, 0};
     return slot->handle;
 }
 
 HostDrive::Open& HostDrive::open_of(int handle) {
     for (Open& o : open_)
-        if (o.file != INVALID_HANDLE_VALUE && o.handle == handle)
+        if (o.file.is_open() && o.handle == handle)
             return o;
     throw Failure(52);
 }
@@ -253,26 +216,18 @@ int HostDrive::open_read(const std::string& name) {
     std::optional<std::wstring> found = existing(place);
     if (!found)
         throw Failure(53);
-    std::wstring path = path_in(*place.dir, *found);
-    host::OpenResult r = open_entry(*place.dir, *found, GENERIC_READ);
-    if (r.kind == host::Opened::Failed && r.error == ERROR_FILE_NOT_FOUND)
-        throw Failure(53);
-    refuse_other_kinds(r);
-    try {
-        check_dir_still_there(*place.dir);
-    } catch (const Failure&) {
-        CloseHandle(r.handle);
-        throw;
-    }
-    int handle = start_handle(r.handle, r.facts.identity, place.dir, std::move(path));
-    LARGE_INTEGER size{};
-    bool sized = GetFileSizeEx(r.handle, &size) != 0;
-    open_of(handle).length =
-        sized ? static_cast<std::size_t>(size.QuadPart) : FileServices::kLengthUnknown;
+    host::HostError error = host::HostError::None;
+    host::FileFacts facts;
+    host::File file = host::File::open_existing(place.dir->held, host_name_of(*found),
+                                                host::Access::Read, error, false, &facts);
+    if (!file.is_open())
+        fail_host(error, facts);
+    int handle = start_handle(std::move(file), facts.id, place.dir, path_in(*place.dir, *found));
+    open_of(handle).length = static_cast<std::size_t>(facts.size);
     // A file found empty holds nothing to keep: the run may delete it as
     // its own.
-    if (sized && size.QuadPart == 0)
-        note_own(r.facts.identity);
+    if (facts.size == 0)
+        note_own(facts.id);
     return handle;
 }
 
@@ -284,105 +239,74 @@ int HostDrive::open_write(const std::string& name) {
     show_console_output();
     Place place = resolve(name, NameUse::Open);
     std::optional<std::wstring> found = existing(place);
-    HANDLE file = INVALID_HANDLE_VALUE;
+    host::File file;
+    host::FileFacts facts;
     std::wstring host_name;
     if (found) {
         host_name = *found;
-        host::OpenResult r =
-            open_entry(*place.dir, host_name, GENERIC_READ | GENERIC_WRITE | DELETE);
-        if (r.kind == host::Opened::Failed && r.error == ERROR_FILE_NOT_FOUND) {
+        host::HostError error = host::HostError::None;
+        file = host::File::open_existing(place.dir->held, host_name_of(host_name),
+                                         host::Access::Write, error, false, &facts);
+        if (!file.is_open() && error == host::HostError::NotFound) {
             found.reset(); // gone behind our back: made anew below
         } else {
-            if (r.kind == host::Opened::Failed && r.error == ERROR_ACCESS_DENIED) {
-                // Read-only, or refused: the attribute tells which, both are 75.
-                DWORD attributes = GetFileAttributesW(path_in(*place.dir, host_name).c_str());
-                bool read_only = attributes != INVALID_FILE_ATTRIBUTES &&
-                                 (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-                throw Failure(75, read_only ? Refusal::ReadOnly : Refusal::Permission);
-            }
-            refuse_other_kinds(r);
-            try {
-                check_may_replace(r.facts);
-            } catch (const Failure&) {
-                CloseHandle(r.handle);
-                throw;
-            }
-            if (r.facts.links > 1) {
+            if (!file.is_open())
+                fail_host(error, facts);
+            check_may_replace(facts);
+            if (facts.links > 1) {
                 // Emptied and written in place, the file behind its other
                 // names would get the text: a new file of ours takes this name.
-                delete_opened(r.handle);
+                file.close();
+                if (host::HostError e = place.dir->held.remove(host_name_of(host_name));
+                    e != host::HostError::None)
+                    fail_host(e);
                 place.dir->names.removed(host_name);
-                file = create_new(place, host_name);
-            } else {
-                file = r.handle;
-                FILE_END_OF_FILE_INFO empty{};
-                if (!SetFileInformationByHandle(file, FileEndOfFileInfo, &empty, sizeof empty)) {
-                    DWORD error = GetLastError();
-                    CloseHandle(file);
-                    fail_win32(error);
-                }
+                file = create_new(place, host_name, facts);
+            } else if (!file.cut_at(0)) {
+                fail_host(host::last_host_error());
+            } else if (!note_stream_.empty() && named_streams(*place.dir)) {
                 // Emptied, it holds no message's text any more.
-                if (!note_stream_.empty() && named_streams(*place.dir, file))
-                    DeleteFileW((path_in(*place.dir, host_name) + note_stream_).c_str());
+                DeleteFileW((path_in(*place.dir, host_name) + note_stream_).c_str());
             }
         }
     }
     if (!found) {
         auto old = place.dir->gone.find(place.upper);
         host_name = old != place.dir->gone.end() ? old->second : host::wide_from_oem(place.spelled);
-        file = create_new(place, host_name);
-    }
-    host::HandleFacts facts;
-    if (!host::facts_of(file, &facts)) {
-        DWORD error = GetLastError();
-        CloseHandle(file);
-        fail_win32(error);
-    }
-    try {
-        check_dir_still_there(*place.dir);
-    } catch (const Failure&) {
-        CloseHandle(file);
-        throw;
+        file = create_new(place, host_name, facts);
     }
     // Made or emptied by this run: its own, to delete when it is done.
-    note_own(facts.identity);
-    return start_handle(file, facts.identity, place.dir, path_in(*place.dir, host_name));
+    note_own(facts.id);
+    return start_handle(std::move(file), facts.id, place.dir, path_in(*place.dir, host_name));
 }
 
 std::size_t HostDrive::read(int handle, char* buffer, std::size_t size) {
-    Open& o = open_of(handle);
-    DWORD n = 0;
-    if (!ReadFile(o.file, buffer, static_cast<DWORD>(size), &n, nullptr)) {
-        DWORD error = GetLastError();
-        if (error == ERROR_HANDLE_EOF)
-            return 0;
-        fail_win32(error);
-    }
-    return n;
+    long n = open_of(handle).file.read(buffer, size);
+    if (n < 0)
+        fail_host(host::last_host_error());
+    return static_cast<std::size_t>(n);
 }
 
 void HostDrive::write(int handle, const char* buffer, std::size_t size) {
     Open& o = open_of(handle);
     show_console_output();
     o.written = true;
-    DWORD error = 0;
-    if (!write_all(o.file, buffer, size, &error))
-        fail_win32(error);
+    write_all(o.file, buffer, size);
 }
 
 // The handle is released whatever fails.
 void HostDrive::close(int handle) {
     Open& o = open_of(handle);
-    HANDLE file = o.file;
-    o.file = INVALID_HANDLE_VALUE;
-    if (o.written && flush_each_ && !FlushFileBuffers(file) && flush_error_ == 0)
+    host::File file = std::move(o.file);
+    if (o.written && flush_each_ && !FlushFileBuffers(host::handle_of(file.number())) &&
+        flush_error_ == 0)
         flush_error_ = GetLastError();
-    if (!CloseHandle(file))
-        fail_last_error();
+    if (host::HostError error = file.close(); error != host::HostError::None)
+        fail_host(error);
 }
 
 // A link is removed itself, whatever it points to; of other files only
-// regular ones are deleted, and only the one opened and checked.
+// regular ones are deleted.
 void HostDrive::remove(const std::string& name) {
     remove_entry(name, false);
 }
@@ -401,37 +325,25 @@ void HostDrive::remove_entry(const std::string& name, bool own_only) {
         throw Failure(f.number() == 76 ? 53 : f.number());
     }
     std::optional<std::wstring> found = existing(place);
-    if (!found)
-        throw Failure(53);
-    host::OpenResult r = open_entry(*place.dir, *found, DELETE | FILE_READ_ATTRIBUTES);
-    if (r.kind == host::Opened::Failed && r.error == ERROR_FILE_NOT_FOUND)
+    host::FileFacts facts;
+    if (!found || !facts_of(place, *found, facts))
         throw Failure(53);
     // Only the file this run wrote or found empty: another that took the
     // name meanwhile, or another spelling of it, may hold text to keep.
-    if (own_only && r.kind == host::Opened::Link)
+    if (own_only && facts.link)
         throw Failure(75, Refusal::Link);
-    if (own_only && r.kind == host::Opened::RegularFile && !is_own(r.facts.identity)) {
-        CloseHandle(r.handle);
+    if (own_only && facts.regular && !is_own(facts.id))
         throw Failure(75);
+    if (!facts.link) {
+        check_regular(facts);
+        check_may_replace(facts);
     }
-    if (r.kind == host::Opened::Link) {
-        // The link itself goes, by its name: a handle may hold what it points to.
-        check_dir_still_there(*place.dir);
-        if (!DeleteFileW(path_in(*place.dir, *found).c_str()))
-            fail_last_error();
-    } else {
-        refuse_other_kinds(r);
-        try {
-            check_may_replace(r.facts);
-            check_dir_still_there(*place.dir);
-        } catch (const Failure&) {
-            CloseHandle(r.handle);
-            throw;
-        }
-        delete_opened(r.handle);
-        // Its identity goes back to the volume, which may give it to another.
-        forget_own(r.facts.identity);
-    }
+    if (host::HostError error = place.dir->held.remove(host_name_of(*found));
+        error != host::HostError::None)
+        fail_host(error);
+    // Its identity goes back to the volume, which may give it to another.
+    if (!facts.link)
+        forget_own(facts.id);
     place.dir->names.removed(*found);
     place.dir->gone[place.upper] = *found;
 }
@@ -448,40 +360,23 @@ void HostDrive::rename(const std::string& from, const std::string& to) {
     rename_entry(source, *source_name, target);
 }
 
-// The file the source's entry holds, opened and checked, is the one renamed,
-// never replacing another.
+// Only a regular file is renamed, never replacing another.
 void HostDrive::rename_entry(const Place& source, const std::wstring& source_name,
                              const Place& target) {
     auto old = target.dir->gone.find(target.upper);
     std::wstring target_name =
         old != target.dir->gone.end() ? old->second : host::wide_from_oem(target.spelled);
-    host::OpenResult r = open_entry(*source.dir, source_name, DELETE | FILE_READ_ATTRIBUTES);
-    if (r.kind == host::Opened::Failed && r.error == ERROR_FILE_NOT_FOUND)
+    host::FileFacts facts;
+    if (!facts_of(source, source_name, facts))
         throw Failure(53);
-    refuse_other_kinds(r);
-    std::wstring target_path = path_in(*target.dir, target_name);
-    std::vector<char> info_bytes(sizeof(FILE_RENAME_INFO) + target_path.size() * sizeof(wchar_t));
-    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(info_bytes.data());
-    info->ReplaceIfExists = FALSE;
-    info->RootDirectory = nullptr;
-    info->FileNameLength = static_cast<DWORD>(target_path.size() * sizeof(wchar_t));
-    target_path.copy(info->FileName, target_path.size());
-    DWORD error = 0;
-    try {
-        check_may_replace(r.facts);
-        check_dir_still_there(*source.dir);
-        if (!SetFileInformationByHandle(r.handle, FileRenameInfo, info,
-                                        static_cast<DWORD>(info_bytes.size())))
-            error = GetLastError();
-    } catch (const Failure&) {
-        CloseHandle(r.handle);
-        throw;
-    }
-    CloseHandle(r.handle);
-    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+    check_regular(facts);
+    check_may_replace(facts);
+    host::HostError error = source.dir->held.rename_to(host_name_of(source_name), target.dir->held,
+                                                       host_name_of(target_name));
+    if (error == host::HostError::Exists)
         throw Failure(58);
-    if (error != 0)
-        fail_win32(error);
+    if (error != host::HostError::None)
+        fail_host(error);
     source.dir->names.removed(source_name);
     source.dir->gone[source.upper] = source_name;
     target.dir->names.added(target_name);
@@ -496,17 +391,18 @@ void HostDrive::write_out() {
     DWORD error = flush_error_;
     flush_error_ = 0;
     if (error != 0)
-        fail_win32(error);
+        fail_host(host::host_error_of(static_cast<int>(error)));
 }
 
-bool HostDrive::named_streams(Dir& dir, HANDLE any_file) {
+bool HostDrive::named_streams(Dir& dir) {
     if (dir.named_streams < 0) {
         DWORD flags = 0;
-        dir.named_streams = GetVolumeInformationByHandleW(any_file, nullptr, 0, nullptr, nullptr,
-                                                          &flags, nullptr, 0) &&
-                                    (flags & FILE_NAMED_STREAMS) != 0
-                                ? 1
-                                : 0;
+        dir.named_streams =
+            GetVolumeInformationByHandleW(host::handle_of(dir.held.number()), nullptr, 0, nullptr,
+                                          nullptr, &flags, nullptr, 0) &&
+                    (flags & FILE_NAMED_STREAMS) != 0
+                ? 1
+                : 0;
     }
     return dir.named_streams == 1;
 }
@@ -517,17 +413,17 @@ void HostDrive::note_on_file(int handle, const std::string& note) {
     if (note_stream_.empty())
         return;
     for (Open& o : open_) {
-        if (o.file == INVALID_HANDLE_VALUE || o.handle != handle)
+        if (!o.file.is_open() || o.handle != handle)
             continue;
-        if (!named_streams(*o.dir, o.file))
+        if (!named_streams(*o.dir))
             return;
         HANDLE stream = CreateFileW((o.path + note_stream_).c_str(), GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (stream == INVALID_HANDLE_VALUE)
             return;
-        DWORD error = 0;
-        write_all(stream, note.data(), note.size(), &error);
+        DWORD n = 0;
+        WriteFile(stream, note.data(), static_cast<DWORD>(note.size()), &n, nullptr);
         CloseHandle(stream);
         return;
     }
@@ -539,19 +435,14 @@ std::string HostDrive::note_of_file(const std::string& name) {
     try {
         Place place = resolve(name, NameUse::Open);
         std::optional<std::wstring> found = existing(place);
-        if (!found)
+        host::FileFacts facts;
+        if (!found || !facts_of(place, *found, facts) || !facts.regular ||
+            !named_streams(*place.dir))
             return {};
-        std::wstring path = path_in(*place.dir, *found);
-        host::OpenResult r = open_entry(*place.dir, *found, GENERIC_READ);
-        if (r.kind != host::Opened::RegularFile)
-            return {};
-        bool streams = named_streams(*place.dir, r.handle);
-        CloseHandle(r.handle);
-        if (!streams)
-            return {};
-        HANDLE stream = CreateFileW((path + note_stream_).c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE stream =
+            CreateFileW((path_in(*place.dir, *found) + note_stream_).c_str(), GENERIC_READ,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (stream == INVALID_HANDLE_VALUE)
             return {};
         char text[256];
@@ -580,16 +471,8 @@ std::vector<std::string> HostDrive::move_other_spellings(const std::string& name
     std::size_t next = 0;
     for (const std::wstring& other :
          place.dir->names.all_spellings(place.dir->path, place.spelled)) {
-        host::OpenResult r = open_entry(*place.dir, other, DELETE | FILE_READ_ATTRIBUTES);
-        if (r.kind != host::Opened::RegularFile) {
-            if (r.kind != host::Opened::Failed)
-                CloseHandle(r.handle);
-            continue;
-        }
-        LARGE_INTEGER size{};
-        bool holds_bytes = GetFileSizeEx(r.handle, &size) && size.QuadPart > 0;
-        CloseHandle(r.handle);
-        if (!holds_bytes)
+        host::FileFacts facts;
+        if (!facts_of(place, other, facts) || !facts.regular || facts.size == 0)
             continue;
         for (; next < to.size(); ++next) {
             try {

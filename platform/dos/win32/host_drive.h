@@ -2,9 +2,8 @@
 #define DOS_WIN32_HOST_DRIVE_H
 
 #include "dos/dos_name.h"
+#include "host/host_file.h"
 #include "host/win32/case_blind_lookup.h"
-#include "host/win32/file_identity.h"
-#include "host/win32/safe_open.h"
 
 #include <array>
 #include <memory>
@@ -17,12 +16,11 @@
 namespace dos {
 
 // What dos::HostFiles does on Windows: DOS names on a folder that stands
-// for drive C:, through CreateFileW with full paths. Each folder of a path is
-// held open for the run and known by its identity; after each open the
-// folder's path is checked to name it still. The last part of a name is
-// never followed (a reparse point is refused, 75; deleting removes the
-// link itself), only regular files are opened (a device is 68), and what is
-// deleted, emptied or renamed is the file opened and checked, by its handle.
+// for drive C:, through the host layer's held directories and safe opens,
+// as on POSIX hosts. Each folder of a path is held for the run; the last
+// part of a name is never followed (a link is refused, 75; deleting removes
+// the link itself), only regular files are opened (a device is 68), and a
+// file with other names is never written through.
 class HostDrive {
   public:
     // root and cwd: full paths of the drive's folder and the working folder.
@@ -53,11 +51,9 @@ class HostDrive {
 
   private:
     struct Dir {
-        explicit Dir(std::wstring p);
+        Dir(std::wstring p, host::Directory d);
         std::wstring path; // full, with the \\?\ prefix
-        HANDLE handle = INVALID_HANDLE_VALUE;
-        host::FileId identity;
-        std::wstring final_path; // as the system names the folder held
+        host::Directory held;
         host::CaseBlindNames names;
         // Folders found below it this run: upper-cased part -> folder.
         std::unordered_map<std::string, Dir*> below;
@@ -73,7 +69,7 @@ class HostDrive {
     };
     struct Open {
         int handle = 0;
-        HANDLE file = INVALID_HANDLE_VALUE;
+        host::File file;
         host::FileId identity;
         Dir* dir = nullptr;
         std::wstring path;
@@ -83,16 +79,15 @@ class HostDrive {
 
     Place resolve(const std::string& name, NameUse use);
     Dir* dir_at(const std::wstring& path);
-    void check_dir_still_there(Dir& dir);
     std::optional<std::wstring> existing(const Place& place);
     std::wstring path_in(const Dir& dir, const std::wstring& name) const;
-    host::OpenResult open_entry(const Dir& dir, const std::wstring& name, DWORD access);
-    void check_may_replace(const host::HandleFacts& facts) const;
-    void delete_opened(HANDLE file);
-    HANDLE create_new(const Place& place, const std::wstring& host_name);
-    bool named_streams(Dir& dir, HANDLE any_file);
+    bool facts_of(const Place& place, const std::wstring& name, host::FileFacts& facts);
+    void check_may_replace(const host::FileFacts& facts) const;
+    host::File create_new(const Place& place, const std::wstring& host_name,
+                          host::FileFacts& facts);
+    bool named_streams(Dir& dir);
     Open& open_of(int handle);
-    int start_handle(HANDLE file, const host::FileId& identity, Dir* dir, std::wstring path);
+    int start_handle(host::File file, const host::FileId& identity, Dir* dir, std::wstring path);
     std::size_t dos_cwd_length() const;
     void rename_entry(const Place& source, const std::wstring& source_name, const Place& target);
     void remove_entry(const std::string& name, bool own_only);
@@ -104,7 +99,7 @@ class HostDrive {
     std::wstring root_;
     std::wstring cwd_;
     bool flush_each_;
-    DWORD flush_error_ = 0; // the first failed flush since the last write-out
+    DWORD flush_error_ = 0; // the first failed flush since the last write-out (Win32 code)
     std::unordered_map<std::wstring, std::unique_ptr<Dir>> dirs_;
     std::vector<Open> open_;
     int next_handle_ = 1;

@@ -2,7 +2,7 @@
 // the host folder.
 #include "dos/host_files.h"
 
-#include "host/win32/oem_names.h"
+#include "host/win32/host_paths.h"
 #include "host_drive.h"
 
 #include <windows.h>
@@ -34,25 +34,10 @@ std::wstring full_path(const std::wstring& path) {
     return full;
 }
 
-// The host paths of the constructor are UTF-8, so that any folder name serves.
+// The host paths of the constructor are UTF-8, as the host layer's are, so
+// that any folder name serves.
 std::wstring wide_path(const std::string& utf8) {
-    if (utf8.empty())
-        return {};
-    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
-    return full_path(wide);
-}
-
-std::string utf8_path(const std::wstring& wide) {
-    if (wide.empty())
-        return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n,
-                        nullptr, nullptr);
-    return utf8;
+    return utf8.empty() ? std::wstring() : full_path(host::wide_from_utf8(utf8));
 }
 
 } // namespace
@@ -81,7 +66,7 @@ HostFiles HostFiles::on_drive(std::string drive_root) {
                             drive.data(), n);
     }
     std::wstring root = drive.empty() ? std::wstring() : full_path(drive);
-    return HostFiles(utf8_path(root), utf8_path(cwd));
+    return HostFiles(host::utf8_from_wide(root), host::utf8_from_wide(cwd));
 }
 
 } // namespace dos

@@ -1,7 +1,7 @@
 #include "dos/standard_handles.h"
 
+#include "host/printable.h"
 #include "host/start_up.h"
-#include "host/win32/printable.h"
 
 #include <windows.h>
 
@@ -32,7 +32,8 @@ bool standard_error_is_screen() {
 // bytes are shown, never obeyed by the console.
 void tell_on_standard_error(const std::string& line) {
     std::string shown(line.size() * 4 + 1, '\0');
-    shown.resize(host::printable(line, shown.data(), shown.size() - 1));
+    shown.resize(
+        host::write_printable(line, shown.data(), shown.size() - 1, host::terminal_locale()));
     shown += '\n';
     DWORD n = 0;
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), shown.data(), static_cast<DWORD>(shown.size()), &n,

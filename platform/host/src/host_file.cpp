@@ -174,6 +174,21 @@ HostError Directory::remove(const std::string& name) const {
     return unlinkat(fd_, name.c_str(), 0) == 0 ? HostError::None : last_host_error();
 }
 
+// A second name, then the first one gone: linkat never replaces an entry.
+HostError Directory::rename_to(const std::string& name, const Directory& to,
+                               const std::string& new_name) const {
+    if (fd_ < 0 || to.fd_ < 0)
+        return fd_ < 0 ? error_ : to.error_;
+    if (linkat(fd_, name.c_str(), to.fd_, new_name.c_str(), 0) != 0)
+        return last_host_error();
+    if (unlinkat(fd_, name.c_str(), 0) != 0) {
+        const HostError error = last_host_error();
+        unlinkat(to.fd_, new_name.c_str(), 0);
+        return error;
+    }
+    return HostError::None;
+}
+
 File::~File() {
     if (fd_ >= 0)
         ::close(fd_);

@@ -76,6 +76,10 @@ TextLocale terminal_locale() {
     return static_cast<TextLocale>(known);
 }
 
+void choose_terminal_locale(TextLocale locale) {
+    cached_locale.store(static_cast<int>(locale), std::memory_order_relaxed);
+}
+
 std::size_t write_printable(std::string_view text, char* out, std::size_t room,
                             TextLocale locale) noexcept {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -101,6 +105,12 @@ std::size_t write_printable(std::string_view text, char* out, std::size_t room,
             continue;
         }
         if (c < 0x80) {
+            if (!put(&text[i], 1))
+                break;
+            ++i;
+            continue;
+        }
+        if (locale == TextLocale::CodePage) {
             if (!put(&text[i], 1))
                 break;
             ++i;

@@ -1,5 +1,6 @@
 #include "dos/failure.h"
 #include "dos/host_files.h"
+#include "host/host_error.h"
 #include "host_errors.h"
 #include "support/files.h"
 #include "support/process.h"
@@ -431,6 +432,25 @@ TEST(HostErrors, OneTable) {
           Case{ENAMETOOLONG, 64}, Case{ENODEV, 68}, Case{ENXIO, 68}, Case{ELOOP, 75}, Case{EIO, 57},
           Case{EXDEV, 57}})
         EXPECT_EQ(dos::failure_for_errno(c.err), c.failure) << c.err;
+}
+
+// Every kind of the host layer has its DOS number; the disk errors only a
+// host that tells them apart reports (Windows) keep DOS's own.
+TEST(HostErrors, EachKindItsNumber) {
+    using host::HostError;
+    struct Case {
+        HostError kind;
+        int failure;
+    };
+    for (const Case& c :
+         {Case{HostError::NotFound, 53}, Case{HostError::NotDirectory, 76},
+          Case{HostError::AccessDenied, 75}, Case{HostError::ReadOnlyVolume, 70},
+          Case{HostError::Busy, 70}, Case{HostError::DiskFull, 61}, Case{HostError::TooLarge, 57},
+          Case{HostError::TooManyOpen, 67}, Case{HostError::NameTooLong, 64},
+          Case{HostError::NoDevice, 68}, Case{HostError::IoError, 57}, Case{HostError::Other, 57},
+          Case{HostError::NotReady, 71}, Case{HostError::BadMedium, 72},
+          Case{HostError::WriteFault, 25}})
+        EXPECT_EQ(dos::failure_for_host_error(c.kind), c.failure) << static_cast<int>(c.kind);
 }
 
 } // namespace

@@ -19,6 +19,10 @@ enum class HostError {
     NoDevice,
     Exists, // a file of the name appeared
     IoError,
+    // Disk errors a host tells apart (Windows does; a POSIX host says EIO):
+    NotReady,   // no medium in the drive, or the drive is not ready
+    BadMedium,  // the medium cannot be read, or is of no type the system knows
+    WriteFault, // the device could not write
     Other,
 };
 

@@ -11,6 +11,11 @@
 
 namespace host {
 
+// Names and paths are the host's bytes: on POSIX hosts as the file system
+// holds them, on Windows UTF-8 (its names are UTF-16). On Windows number()
+// is the value of the system's handle, and a file's permission bits are
+// 0444 with the read-only attribute, 0666 without.
+
 // Which file a name led to: its volume and its number there. Two names of
 // one file (a hard link, another spelling) have the same identity.
 struct FileId {
@@ -70,11 +75,24 @@ class Directory {
     // Removes the entry (a link itself, never what it points to).
     HostError remove(const std::string& name) const;
 
+    // Gives the entry (a link itself, never what it points to) the name
+    // new_name in the directory to, never taking the place of another entry
+    // there: Exists when new_name is taken.
+    HostError rename_to(const std::string& name, const Directory& to,
+                        const std::string& new_name) const;
+
   private:
     friend class File;
     explicit Directory(int fd, HostError error) : fd_(fd), error_(error) {}
     int fd_ = -1;
     HostError error_ = HostError::NotFound;
+#ifdef _WIN32
+    // Windows opens by path: the folder's full path, the path the system
+    // gives the handle held, and the identity the path must still lead to.
+    std::wstring path_;
+    std::wstring final_path_;
+    FileId id_;
+#endif
 };
 
 enum class Access { Read, Write, ReadWrite };

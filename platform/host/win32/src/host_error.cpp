@@ -12,8 +12,6 @@ struct Entry {
     HostError kind;
 };
 
-// A drive not ready, a bad sector and a write fault are I/O errors, as EIO
-// is on POSIX hosts.
 constexpr Entry kTable[] = {
     {ERROR_FILE_NOT_FOUND, HostError::NotFound},
     {ERROR_PATH_NOT_FOUND, HostError::NotDirectory},
@@ -37,11 +35,15 @@ constexpr Entry kTable[] = {
     {ERROR_BAD_UNIT, HostError::NoDevice},
     {ERROR_INVALID_DRIVE, HostError::NoDevice},
     {ERROR_BAD_NETPATH, HostError::NoDevice},
-    {ERROR_NOT_READY, HostError::IoError},
-    {ERROR_CRC, HostError::IoError},
-    {ERROR_SECTOR_NOT_FOUND, HostError::IoError},
-    {ERROR_NOT_DOS_DISK, HostError::IoError},
-    {ERROR_WRITE_FAULT, HostError::IoError},
+    {ERROR_NOT_READY, HostError::NotReady},
+    {ERROR_NO_MEDIA_IN_DRIVE, HostError::NotReady},
+    {ERROR_CRC, HostError::BadMedium},
+    {ERROR_SEEK, HostError::BadMedium},
+    {ERROR_NOT_DOS_DISK, HostError::BadMedium},
+    {ERROR_SECTOR_NOT_FOUND, HostError::BadMedium},
+    {ERROR_READ_FAULT, HostError::BadMedium},
+    {ERROR_UNRECOGNIZED_MEDIA, HostError::BadMedium},
+    {ERROR_WRITE_FAULT, HostError::WriteFault},
     {ERROR_FILE_EXISTS, HostError::Exists},
     {ERROR_ALREADY_EXISTS, HostError::Exists},
 };

@@ -1,5 +1,7 @@
 #include "host/start_up.h"
 
+#include "host/printable.h"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
@@ -24,6 +26,10 @@ void tidy_start_up() noexcept {
     // CR LF where the program writes them and nowhere else.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    // A console shows every byte from 0x80 as a glyph of its code page,
+    // unless it is set to UTF-8.
+    choose_terminal_locale(GetConsoleOutputCP() == CP_UTF8 ? TextLocale::Utf8
+                                                           : TextLocale::CodePage);
 }
 
 } // namespace host
