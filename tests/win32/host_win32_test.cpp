@@ -298,6 +298,8 @@ void held_files(const std::wstring& dir) {
         RemoveDirectoryW(sub_path.c_str());
         MoveFileW(host::path_in(dir, L"SUB.OLD").c_str(), sub_path.c_str());
     } else {
+        check(GetLastError() == ERROR_SHARING_VIOLATION || GetLastError() == ERROR_ACCESS_DENIED,
+              "the folder held is pinned, or moves");
         std::printf("held files: the folder held cannot be moved; pinned\n");
     }
     check(sub.remove("MOVED.TXT") == HostError::None && !sub.facts_of("MOVED.TXT", seen, error) &&
@@ -362,27 +364,37 @@ void ending_events() {
           "the release says which came");
 }
 
-std::wstring temporary_folder() {
-    wchar_t base[MAX_PATH];
-    GetTempPathW(MAX_PATH, base);
-    std::wstring dir =
-        std::wstring(base) + L"host_win32_test." + std::to_wstring(GetCurrentProcessId());
-    CreateDirectoryW(dir.c_str(), nullptr);
-    return dir;
-}
-
+// Everything in it, folders too, read-only marks or not.
 void remove_folder(const std::wstring& dir) {
     WIN32_FIND_DATAW data{};
     HANDLE h = FindFirstFileW((dir + L"\\*").c_str(), &data);
     if (h != INVALID_HANDLE_VALUE) {
         do {
             std::wstring name = data.cFileName;
-            if (name != L"." && name != L"..")
-                DeleteFileW((dir + L"\\" + name).c_str());
+            if (name == L"." || name == L"..")
+                continue;
+            const std::wstring path = dir + L"\\" + name;
+            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+                remove_folder(path);
+            else
+                DeleteFileW(path.c_str());
         } while (FindNextFileW(h, &data));
         FindClose(h);
     }
     RemoveDirectoryW(dir.c_str());
+}
+
+// Made afresh: Wine hands out the same process numbers again, so what a run
+// that failed left there goes first.
+std::wstring temporary_folder() {
+    wchar_t base[MAX_PATH];
+    GetTempPathW(MAX_PATH, base);
+    std::wstring dir =
+        std::wstring(base) + L"host_win32_test." + std::to_wstring(GetCurrentProcessId());
+    remove_folder(dir);
+    CreateDirectoryW(dir.c_str(), nullptr);
+    return dir;
 }
 
 } // namespace
