@@ -3,7 +3,6 @@
 #include "../src/host_errors.h"
 #include "dos/console.h"
 #include "dos/failure.h"
-#include "dos/file_services.h"
 #include "host/win32/host_paths.h"
 #include "host/win32/oem_names.h"
 
