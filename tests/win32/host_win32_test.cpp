@@ -256,7 +256,23 @@ void held_files(const std::wstring& dir) {
     check(d.rename_to("NEW.TXT", d, "OTHER.TXT") == HostError::Exists &&
               d.facts_of("OTHER.TXT", seen, error) && seen.size == 1,
           "a rename never replaces another file");
-    check(d.remove("OTHER.TXT") == HostError::None, "removed by its name");
+    // Another file put in the place of OTHER.TXT after it was looked at
+    // (while it still exists, so that the volume cannot give the new one
+    // its number): what goes or moves by the first look is only the file
+    // then seen.
+    host::FileFacts looked;
+    check(d.facts_of("OTHER.TXT", looked, error), "the file looked at");
+    host::File next = host::File::create_new(d, "NEXT.TXT", Access::Write, 0600, error);
+    check(next.is_open() && next.write("yz", 2) == 2, "another file");
+    next.close();
+    check(MoveFileExW(host::path_in(dir, L"NEXT.TXT").c_str(),
+                      host::path_in(dir, L"OTHER.TXT").c_str(), MOVEFILE_REPLACE_EXISTING),
+          "the other file in its place");
+    check(d.remove("OTHER.TXT", &looked.id) == HostError::Changed &&
+              d.rename_to("OTHER.TXT", d, "THIRD.TXT", &looked.id) == HostError::Changed &&
+              d.facts_of("OTHER.TXT", seen, error) && seen.size == 2,
+          "the file in the place of the one looked at is neither removed nor renamed");
+    check(d.remove("OTHER.TXT", &seen.id) == HostError::None, "removed as the file it is");
 
     host::Directory sub = d.below("SUB");
     check(sub.is_open(), "a folder below held");

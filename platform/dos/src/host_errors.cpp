@@ -12,7 +12,9 @@ int failure_for_host_error(host::HostError error) {
     case HostError::NotDirectory:
         return 76; // a directory of the path is no directory
     case HostError::AccessDenied:
-        return 75; // access refused; also a name that is a symbolic link
+    case HostError::Changed:
+        return 75; // access refused; also a name that is a symbolic link, or
+                   // one that came to name another file while it was used
     case HostError::ReadOnlyVolume:
     case HostError::Busy:
         return 70; // write-protected, busy or locked

@@ -256,7 +256,7 @@ int HostDrive::open_write(const std::string& name) {
                 // Emptied and written in place, the file behind its other
                 // names would get the text: a new file of ours takes this name.
                 file.close();
-                if (host::HostError e = place.dir->held.remove(host_name_of(host_name));
+                if (host::HostError e = place.dir->held.remove(host_name_of(host_name), &facts.id);
                     e != host::HostError::None)
                     fail_host(e);
                 place.dir->names.removed(host_name);
@@ -337,7 +337,8 @@ void HostDrive::remove_entry(const std::string& name, bool own_only) {
         check_regular(facts);
         check_may_replace(facts);
     }
-    if (host::HostError error = place.dir->held.remove(host_name_of(*found));
+    // Only the file looked at: one put in its place meanwhile stays.
+    if (host::HostError error = place.dir->held.remove(host_name_of(*found), &facts.id);
         error != host::HostError::None)
         fail_host(error);
     // Its identity goes back to the volume, which may give it to another.
@@ -371,7 +372,7 @@ void HostDrive::rename_entry(const Place& source, const std::wstring& source_nam
     check_regular(facts);
     check_may_replace(facts);
     host::HostError error = source.dir->held.rename_to(host_name_of(source_name), target.dir->held,
-                                                       host_name_of(target_name));
+                                                       host_name_of(target_name), &facts.id);
     if (error == host::HostError::Exists)
         throw Failure(58);
     if (error != host::HostError::None)

@@ -1,6 +1,7 @@
 #include "host/host_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -168,17 +169,42 @@ bool Directory::facts_of(const std::string& name, FileFacts& facts, HostError& e
     return true;
 }
 
-HostError Directory::remove(const std::string& name) const {
+namespace {
+
+// The entry, not followed, is still the file expected (nothing expected:
+// whatever it is).
+HostError still_names(int dir_fd, const std::string& name, const FileId* expected) {
+    if (expected == nullptr)
+        return HostError::None;
+    struct stat st {};
+    if (fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return last_host_error();
+    return facts_from(st).id == *expected ? HostError::None : HostError::Changed;
+}
+
+} // namespace
+
+HostError Directory::remove(const std::string& name, const FileId* expected) const {
     if (fd_ < 0)
         return error_;
+    if (HostError e = still_names(fd_, name, expected); e != HostError::None)
+        return e;
     return unlinkat(fd_, name.c_str(), 0) == 0 ? HostError::None : last_host_error();
 }
 
-// A second name, then the first one gone: linkat never replaces an entry.
+// renameat2 never replaces an entry with RENAME_NOREPLACE; a file system
+// without it gets a second name, then the first one gone (linkat never
+// replaces one either).
 HostError Directory::rename_to(const std::string& name, const Directory& to,
-                               const std::string& new_name) const {
+                               const std::string& new_name, const FileId* expected) const {
     if (fd_ < 0 || to.fd_ < 0)
         return fd_ < 0 ? error_ : to.error_;
+    if (HostError e = still_names(fd_, name, expected); e != HostError::None)
+        return e;
+    if (renameat2(fd_, name.c_str(), to.fd_, new_name.c_str(), RENAME_NOREPLACE) == 0)
+        return HostError::None;
+    if (errno != EINVAL && errno != ENOSYS)
+        return last_host_error();
     if (linkat(fd_, name.c_str(), to.fd_, new_name.c_str(), 0) != 0)
         return last_host_error();
     if (unlinkat(fd_, name.c_str(), 0) != 0) {

@@ -60,4 +60,31 @@ TEST(HostFileRename, NeverTakesThePlaceOfAnotherEntry) {
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(root / "B.TXT")));
 }
 
+// Removing or renaming an entry as the file once looked at: another file
+// put in its place since then is left as it is.
+TEST(HostFileExpected, AnotherFileInThePlaceOfTheOneLookedAtIsLeftAlone) {
+    support::TempDir tmp;
+    const fs::path root = tmp.path();
+    put(root / "A.TXT", "old");
+    const host::Directory dir = host::Directory::at_path(root.string());
+    ASSERT_TRUE(dir.is_open());
+    host::FileFacts looked, now;
+    HostError error = HostError::None;
+    ASSERT_TRUE(dir.facts_of("A.TXT", looked, error));
+    put(root / "NEW", "new text");
+    fs::rename(root / "NEW", root / "A.TXT"); // another file takes the name
+
+    EXPECT_EQ(dir.remove("A.TXT", &looked.id), HostError::Changed);
+    EXPECT_EQ(dir.rename_to("A.TXT", dir, "C.TXT", &looked.id), HostError::Changed);
+    EXPECT_EQ(get(root / "A.TXT"), "new text");
+    EXPECT_FALSE(fs::exists(root / "C.TXT"));
+
+    ASSERT_TRUE(dir.facts_of("A.TXT", now, error));
+    EXPECT_EQ(dir.rename_to("A.TXT", dir, "C.TXT", &now.id), HostError::None);
+    EXPECT_EQ(get(root / "C.TXT"), "new text");
+    EXPECT_EQ(dir.remove("C.TXT", &now.id), HostError::None);
+    EXPECT_FALSE(fs::exists(root / "C.TXT"));
+    EXPECT_EQ(dir.remove("C.TXT", &now.id), HostError::NotFound);
+}
+
 } // namespace

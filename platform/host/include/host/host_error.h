@@ -17,7 +17,8 @@ enum class HostError {
     TooManyOpen,    // no descriptor left
     NameTooLong,
     NoDevice,
-    Exists, // a file of the name appeared
+    Exists,  // a file of the name appeared
+    Changed, // the entry is no longer the file looked at before
     IoError,
     // Disk errors a host tells apart (Windows does; a POSIX host says EIO):
     NotReady,   // no medium in the drive, or the drive is not ready

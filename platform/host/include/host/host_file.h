@@ -72,14 +72,18 @@ class Directory {
     bool facts_of(const std::string& name, FileFacts& facts, HostError& error,
                   bool follow_link = false) const;
 
-    // Removes the entry (a link itself, never what it points to).
-    HostError remove(const std::string& name) const;
+    // Removes the entry (a link itself, never what it points to). With
+    // expected, only while the entry is still that file: another put in its
+    // place since it was looked at is left alone, and the answer is Changed.
+    // (Windows looks and removes through one handle; a POSIX host looks by
+    // name and then removes by name.)
+    HostError remove(const std::string& name, const FileId* expected = nullptr) const;
 
     // Gives the entry (a link itself, never what it points to) the name
     // new_name in the directory to, never taking the place of another entry
-    // there: Exists when new_name is taken.
-    HostError rename_to(const std::string& name, const Directory& to,
-                        const std::string& new_name) const;
+    // there: Exists when new_name is taken. expected as for remove.
+    HostError rename_to(const std::string& name, const Directory& to, const std::string& new_name,
+                        const FileId* expected = nullptr) const;
 
   private:
     friend class File;

@@ -307,7 +307,7 @@ bool Directory::facts_of(const std::string& name, FileFacts& facts, HostError& e
     return true;
 }
 
-HostError Directory::remove(const std::string& name) const {
+HostError Directory::remove(const std::string& name, const FileId* expected) const {
     if (fd_ < 0)
         return error_;
     const std::wstring wide = wide_from_utf8(name);
@@ -320,6 +320,11 @@ HostError Directory::remove(const std::string& name) const {
     if (facts.directory) {
         CloseHandle(h);
         return HostError::AccessDenied;
+    }
+    // What the handle holds is what goes: it must be the file looked at.
+    if (expected != nullptr && facts.id != *expected) {
+        CloseHandle(h);
+        return HostError::Changed;
     }
     if (!still_there(path_, id_)) {
         CloseHandle(h);
@@ -339,7 +344,7 @@ HostError Directory::remove(const std::string& name) const {
 }
 
 HostError Directory::rename_to(const std::string& name, const Directory& to,
-                               const std::string& new_name) const {
+                               const std::string& new_name, const FileId* expected) const {
     if (fd_ < 0 || to.fd_ < 0)
         return fd_ < 0 ? error_ : to.error_;
     const std::wstring wide = wide_from_utf8(name);
@@ -350,6 +355,10 @@ HostError Directory::rename_to(const std::string& name, const Directory& to,
                        OPEN_EXISTING, 0, false, facts, &elsewhere);
     if (h == INVALID_HANDLE_VALUE)
         return last_host_error();
+    if (expected != nullptr && facts.id != *expected) {
+        CloseHandle(h);
+        return HostError::Changed;
+    }
     if (!still_there(path_, id_) || !still_there(to.path_, to.id_)) {
         CloseHandle(h);
         return HostError::NotDirectory;
