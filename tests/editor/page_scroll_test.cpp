@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "datos.h"
-#include "user/user_state.h"
+#include "user/reset_user.h"
 #include "window/pagina.h"
 
 namespace {

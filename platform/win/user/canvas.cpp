@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "user/user_state.h"
+#include "user/mnemonic.h"
 
 namespace win16 {
 

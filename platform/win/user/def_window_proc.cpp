@@ -2,12 +2,15 @@
 #include <algorithm>
 
 #include "kernel/trace.h"
+#include "user/dialog.h"
+#include "user/focus.h"
 #include "user/menu_bar.h"
+#include "user/message_queue.h"
 #include "user/nonclient.h"
 #include "user/paint.h"
 #include "user/scroll_bar.h"
 #include "user/system_menu.h"
-#include "user/user_state.h"
+#include "user/window_tree.h"
 
 using namespace win16;
 

@@ -7,10 +7,20 @@
 #include <algorithm>
 
 #include "user/builtin_classes.h"
+#include "user/class_table.h"
+#include "user/focus.h"
+#include "user/message_queue.h"
+#include "user/mnemonic.h"
 #include "user/paint.h"
-#include "user/user_state.h"
+#include "user/screen_grid.h"
+#include "user/window_manager.h"
+#include "user/window_tree.h"
 
 namespace win16 {
+
+UINT DialogCodeOf(HWND hwnd, WPARAM key) {
+    return static_cast<UINT>(static_cast<std::int32_t>(SendMessage(hwnd, WM_GETDLGCODE, key, 0)));
+}
 
 CellRect CentredOver(HWND owner, int width, int height) {
     int screen_w = ScreenWidth();
@@ -233,7 +243,6 @@ int RunModalDialog(const DialogResource& tmpl, HINSTANCE hInstance, HWND hWndPar
     const WindowClassEntry* cls = FindClass("#32770");
     if (!cls)
         return -1;
-    UserState& state = User();
     HWND previous_focus = GetFocus();
 
     // The template gives the client area; the frame and caption come around it.
@@ -264,7 +273,7 @@ int RunModalDialog(const DialogResource& tmpl, HINSTANCE hInstance, HWND hWndPar
             break;
         }
     DialogOf(dialog)->owner_focus = previous_focus;
-    state.modal.push_back(dialog);
+    BeginModal(dialog);
     d->visible = true;
     Invalidate();
 
@@ -299,7 +308,7 @@ int RunModalDialog(const DialogResource& tmpl, HINSTANCE hInstance, HWND hWndPar
     if (DialogState* s = DialogOf(dialog)) {
         result = s->ended ? s->result : 0;
         focus_back = s->focus_back;
-        std::erase(state.modal, dialog);
+        EndModal(dialog);
         DestroyWindow(dialog);
     }
     if (!focus_back && LookupWindow(previous_focus))

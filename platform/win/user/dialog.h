@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "user/resource_table.h"
+#include "user/window.h"
 
 namespace win16 {
 
@@ -19,6 +20,14 @@ enum class PendingQuit {
 // the result; -1 when the dialog could not be made.
 int RunModalDialog(const DialogResource& tmpl, HINSTANCE instance, HWND owner, DIALOGPROC proc,
                    PendingQuit on_quit);
+
+// A rectangle of the size, cut to the screen, centred over the owner (the
+// screen when there is none) and kept on the screen.
+CellRect CentredOver(HWND owner, int width, int height);
+
+// What a control says it wants of the dialog manager (WM_GETDLGCODE), asked
+// for a key or for none.
+UINT DialogCodeOf(HWND hwnd, WPARAM key = 0);
 
 } // namespace win16
 

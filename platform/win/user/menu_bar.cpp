@@ -7,10 +7,11 @@
 
 #include "screen/backend.h"
 #include "user/canvas.h"
+#include "user/mnemonic.h"
 #include "user/nonclient.h"
 #include "user/paint.h"
 #include "user/tracking.h"
-#include "user/user_state.h"
+#include "user/window_tree.h"
 
 namespace win16 {
 

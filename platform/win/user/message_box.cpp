@@ -11,7 +11,8 @@
 
 #include "kernel/run_report.h"
 #include "user/dialog.h"
-#include "user/user_state.h"
+#include "user/mnemonic.h"
+#include "user/screen_grid.h"
 
 namespace win16 {
 

@@ -1,15 +1,45 @@
 // The message queue: posted messages, the quit request, input messages made
 // from the back end's events, and the calls that take and hand them out.
+#include "user/message_queue.h"
+
+#include <deque>
+
 #include "kernel/ending_signals.h"
 #include "screen/backend.h"
+#include "user/focus.h"
 #include "user/nonclient.h"
 #include "user/paint.h"
-#include "user/user_state.h"
+#include "user/screen_grid.h"
 #include "user/view_focus.h"
+#include "user/window_manager.h"
+#include "user/window_tree.h"
 
 namespace win16 {
 
 namespace {
+
+struct QueuedInput {
+    MSG msg;
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+};
+
+struct QueueState {
+    std::deque<MSG> posted;
+    std::deque<QueuedInput> input;
+    // Shift keys as they were for the input message last taken from the queue.
+    bool shift_down = false;
+    bool ctrl_down = false;
+    bool alt_down = false;
+    bool quit_pending = false;
+    int quit_code = 0;
+};
+
+QueueState& TheQueue() {
+    static QueueState state;
+    return state;
+}
 
 // Key messages carry a repeat count of one in lParam; bit 29 is set while
 // Alt is down, as in Windows.  Bits 16 to 23, the key's scan code on the
@@ -42,14 +72,14 @@ void Queue(HWND hwnd, WORD message, WPARAM wParam, LPARAM lParam, const InputEve
     input.shift = event.shift;
     input.ctrl = event.ctrl;
     input.alt = event.alt;
-    User().input.push_back(input);
+    TheQueue().input.push_back(input);
 }
 
 // The window that gets keys: the focus when it lies in the active window,
 // otherwise the active window itself.
 HWND KeyTarget() {
     HWND active = ActiveWindow();
-    HWND focus = User().focus;
+    HWND focus = GetFocus();
     if (focus && active && IsInside(focus, active))
         return focus;
     return active;
@@ -70,7 +100,7 @@ HWND ChildAt(HWND hwnd, int col, int row) {
 }
 
 HWND TopLevelAt(int col, int row) {
-    const auto& order = User().top_level;
+    const auto& order = TopLevelWindows();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Window* w = LookupWindow(*it);
         if (w && w->visible && !w->destroying && w->rect.Contains(col, row))
@@ -81,14 +111,14 @@ HWND TopLevelAt(int col, int row) {
 
 void QueueMouseDown(const InputEvent& event) {
     // A window that holds the mouse gets the press wherever it is.
-    if (Window* held = LookupWindow(User().capture)) {
+    if (Window* held = LookupWindow(MouseCapture())) {
         Queue(held->handle, event.double_click ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON,
               MAKELONG(event.col - held->client.col, event.row - held->client.row), event);
         return;
     }
     HWND top = TopLevelAt(event.col, event.row);
     HWND active = ActiveWindow();
-    if (!top || (top != active && !User().modal.empty()))
+    if (!top || (top != active && AnyModal()))
         return; // a modal box is up: clicks elsewhere are lost
     if (top != active)
         SetFocus(top);
@@ -107,7 +137,7 @@ void QueueMouseDown(const InputEvent& event) {
     if (!t)
         return;
     if (hit == HTCLIENT) {
-        User().capture = target;
+        CaptureMouse(target);
         Queue(target, WM_LBUTTONDOWN, MK_LBUTTON,
               MAKELONG(event.col - t->client.col, event.row - t->client.row), event);
     } else if (hit != HTNOWHERE) {
@@ -117,12 +147,12 @@ void QueueMouseDown(const InputEvent& event) {
 }
 
 void QueueMouseAtCapture(WORD message, const InputEvent& event) {
-    HWND target = User().capture;
+    HWND target = MouseCapture();
     Window* t = LookupWindow(target);
     if (!t)
         return;
-    if (message == WM_LBUTTONUP && !User().capture_held)
-        User().capture = 0;
+    if (message == WM_LBUTTONUP && !MouseHeld())
+        CaptureMouse(0);
     Queue(target, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON,
           MAKELONG(event.col - t->client.col, event.row - t->client.row), event);
 }
@@ -137,6 +167,10 @@ void QueueWheel(WPARAM code, const InputEvent& event) {
 }
 
 } // namespace
+
+void ResetMessageQueue() {
+    TheQueue() = QueueState{};
+}
 
 bool AltWasDown(LPARAM lParam) {
     return (static_cast<DWORD>(lParam) & kAltBit) != 0;
@@ -188,15 +222,14 @@ InputEvent AwaitEvent(Backend& backend) {
 }
 
 InputEvent WaitForInput() {
-    UserState& state = User();
     Backend* backend = CurrentBackend();
     if (!backend)
         throw InputEnded();
     for (;;) {
         DeliverPaints();
-        PaintOverlays(state.grid);
+        PaintOverlays(ScreenGrid());
         backend->Follow(WhereTheUserWorks());
-        backend->Present(state.grid);
+        backend->Present(ScreenGrid());
         InputEvent event = AwaitEvent(*backend);
         switch (event.kind) {
         case InputEvent::Kind::End:
@@ -213,7 +246,7 @@ InputEvent WaitForInput() {
 }
 
 bool FetchMessage(MSG* msg, bool stop_at_quit, bool* from_input) {
-    UserState& state = User();
+    QueueState& state = TheQueue();
     if (from_input)
         *from_input = false;
     for (;;) {
@@ -258,12 +291,12 @@ BOOL FAR PASCAL PostMessage(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam) 
     msg.message = wMsg;
     msg.wParam = wParam;
     msg.lParam = lParam;
-    User().posted.push_back(msg);
+    TheQueue().posted.push_back(msg);
     return TRUE;
 }
 
 void FAR PASCAL PostQuitMessage(int nExitCode) {
-    UserState& state = User();
+    QueueState& state = TheQueue();
     // Quit requests coalesce; the first one's exit code stands.
     if (!state.quit_pending) {
         state.quit_pending = true;
@@ -272,7 +305,7 @@ void FAR PASCAL PostQuitMessage(int nExitCode) {
 }
 
 BOOL FAR PASCAL GetMessage(LPMSG lpMsg, HWND, WORD, WORD) {
-    UserState& state = User();
+    QueueState& state = TheQueue();
     if (FetchMessage(lpMsg, true))
         return TRUE;
     state.quit_pending = false;
@@ -307,7 +340,7 @@ LONG FAR PASCAL SendMessage(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam) 
 }
 
 short FAR PASCAL GetKeyState(int nVirtKey) {
-    UserState& state = User();
+    QueueState& state = TheQueue();
     bool down = (nVirtKey == VK_SHIFT && state.shift_down) ||
                 (nVirtKey == VK_CONTROL && state.ctrl_down) ||
                 (nVirtKey == VK_MENU && state.alt_down);

@@ -6,9 +6,10 @@
 #include "screen/backend.h"
 #include "user/canvas.h"
 #include "user/desktop_icon.h"
+#include "user/focus.h"
 #include "user/menu_bar.h"
+#include "user/screen_grid.h"
 #include "user/scroll_bar.h"
-#include "user/user_state.h"
 
 namespace win16 {
 
@@ -89,9 +90,7 @@ void PaintCaption(Canvas& canvas, const Window& w, bool active) {
 }
 
 bool IsModal(const Window& w) {
-    const std::vector<HWND>& modal = User().modal;
-    return (w.style & DS_MODALFRAME) ||
-           std::find(modal.begin(), modal.end(), w.handle) != modal.end();
+    return (w.style & DS_MODALFRAME) || IsModalWindow(w.handle);
 }
 
 // The picture of a minimized window: its class's icon, two pixels a cell,

@@ -7,8 +7,9 @@
 
 #include "screen/backend.h"
 #include "user/nonclient.h"
+#include "user/screen_grid.h"
 #include "user/system_menu.h"
-#include "user/user_state.h"
+#include "user/window_tree.h"
 
 namespace win16 {
 
@@ -39,7 +40,7 @@ CellRect Union(const CellRect& a, const CellRect& b) {
 }
 
 CellRect Screen() {
-    const CellGrid& grid = User().grid;
+    const CellGrid& grid = ScreenGrid();
     return CellRect{0, 0, grid.Width(), grid.Height()};
 }
 
@@ -53,11 +54,10 @@ bool IsShown(const Window& w) {
 
 // The grid follows the back end's size; a new size paints everything again.
 void FollowScreenSize() {
-    UserState& state = User();
+    CellGrid& grid = ScreenGrid();
     Backend* backend = CurrentBackend();
-    if (backend &&
-        (state.grid.Width() != backend->Width() || state.grid.Height() != backend->Height())) {
-        state.grid.Resize(backend->Width(), backend->Height());
+    if (backend && (grid.Width() != backend->Width() || grid.Height() != backend->Height())) {
+        grid.Resize(backend->Width(), backend->Height());
         Invalidate();
     }
 }
@@ -80,7 +80,7 @@ CellRect ParentClient(const Window& w) {
 std::vector<CellRect> CoveredCells(const Window& w) {
     std::vector<CellRect> covered;
     HWND top = TopLevelOf(w.handle);
-    const auto& order = User().top_level;
+    const auto& order = TopLevelWindows();
     auto at = std::find(order.begin(), order.end(), top);
     if (at == order.end())
         return covered;
@@ -116,9 +116,8 @@ void MarkWhole(Window& w) {
 } // namespace
 
 void Invalidate() {
-    UserState& state = User();
-    state.desktop_dirty = true;
-    for (HWND top : state.top_level)
+    MarkDesktopDirty();
+    for (HWND top : TopLevelWindows())
         if (Window* w = LookupWindow(top))
             MarkWhole(*w);
 }
@@ -139,12 +138,11 @@ void InvalidateCells(Window& w, const CellRect& cells, bool erase, bool frame) {
 
 HWND NextWindowToPaint() {
     FollowScreenSize();
-    UserState& state = User();
-    if (state.desktop_dirty) {
-        state.grid.Clear(CellRole::Desktop);
-        state.desktop_dirty = false;
+    if (DesktopDirty()) {
+        ScreenGrid().Clear(CellRole::Desktop);
+        DesktopCleared();
     }
-    for (HWND top : state.top_level)
+    for (HWND top : TopLevelWindows())
         if (HWND found = FirstToPaint(top))
             return found;
     return 0;
@@ -166,11 +164,11 @@ void PaintOverlays(CellGrid& grid) {
 }
 
 Canvas WindowCanvas(const Window& w) {
-    return Canvas(User().grid, Intersection(ClipOf(w), w.painting), CoveredCells(w));
+    return Canvas(ScreenGrid(), Intersection(ClipOf(w), w.painting), CoveredCells(w));
 }
 
 Canvas ParentClientCanvas(const Window& w) {
-    return Canvas(User().grid, ParentClient(w), CoveredCells(w));
+    return Canvas(ScreenGrid(), ParentClient(w), CoveredCells(w));
 }
 
 CellRole BackgroundOf(const Window& w) {
@@ -234,7 +232,7 @@ void FAR PASCAL UpdateWindow(HWND hWnd) {
         return;
     FollowScreenSize();
     if (!IsEmpty(w->update) && IsShown(*w)) {
-        if (User().desktop_dirty)
+        if (DesktopDirty())
             NextWindowToPaint(); // the desktop under it first
         SendMessage(hWnd, WM_PAINT, 0, 0);
     }

@@ -8,10 +8,11 @@
 
 #include "screen/backend.h"
 #include "user/canvas.h"
+#include "user/focus.h"
 #include "user/nonclient.h"
 #include "user/paint.h"
 #include "user/tracking.h"
-#include "user/user_state.h"
+#include "user/window_tree.h"
 
 namespace win16 {
 
@@ -55,7 +56,7 @@ void Scroll(HWND hwnd, WPARAM code, int pos) {
 // windows' messages (posted ones, paints) are dispatched; other input while
 // the button is down is lost.
 POINT WaitForButtonUp(HWND hwnd, bool dragging) {
-    User().capture = hwnd; // until the button comes up
+    CaptureMouse(hwnd); // until the button comes up
     for (;;) {
         MSG msg = NextTrackingInput();
         if (msg.hwnd == hwnd && msg.message == WM_LBUTTONUP)

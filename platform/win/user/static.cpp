@@ -9,8 +9,9 @@
 
 #include "user/builtin_classes.h"
 #include "user/canvas.h"
+#include "user/mnemonic.h"
 #include "user/paint.h"
-#include "user/user_state.h"
+#include "user/window_tree.h"
 
 namespace win16 {
 

@@ -12,10 +12,12 @@
 
 #include "screen/backend.h"
 #include "user/canvas.h"
+#include "user/mnemonic.h"
 #include "user/nonclient.h"
 #include "user/paint.h"
+#include "user/screen_grid.h"
 #include "user/tracking.h"
-#include "user/user_state.h"
+#include "user/window_tree.h"
 
 namespace win16 {
 

@@ -1,17 +1,16 @@
 #include "user/tracking.h"
 
-#include "user/user_state.h"
+#include "user/focus.h"
+#include "user/message_queue.h"
 
 namespace win16 {
 
 MouseHold::MouseHold(HWND hwnd) {
-    User().capture = hwnd;
-    User().capture_held = true;
+    HoldMouse(hwnd);
 }
 
 MouseHold::~MouseHold() {
-    User().capture = 0;
-    User().capture_held = false;
+    ReleaseMouse();
 }
 
 MSG NextTrackingInput() {

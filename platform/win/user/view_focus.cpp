@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "user/dialog.h"
+#include "user/focus.h"
 #include "user/menu_bar.h"
 #include "user/nonclient.h"
+#include "user/screen_grid.h"
 #include "user/system_menu.h"
-#include "user/user_state.h"
+#include "user/window_tree.h"
 
 namespace win16 {
 
@@ -30,7 +33,7 @@ bool WantsArrows(const Window& c) {
 // window; else the child it hands its arrows to, as the default window
 // procedure does, or in a dialog the button Enter presses.
 Window* KeyControl(const Window& active) {
-    HWND focus = User().focus;
+    HWND focus = GetFocus();
     if (focus && focus != active.handle && IsInside(focus, active.handle))
         return LookupWindow(focus);
     for (HWND child : active.children)

@@ -1,15 +1,19 @@
-// Classes and windows: registration, creation with WM_CREATE inside the
-// call, destruction (WM_DESTROY to the window and every descendant, then
-// WM_NCDESTROY from the innermost out), showing with WM_SHOWWINDOW and
-// WM_SIZE, focus and window words.
+// Windows: creation with WM_CREATE inside the call, destruction (WM_DESTROY
+// to the window and every descendant, then WM_NCDESTROY from the innermost
+// out), showing with WM_SHOWWINDOW and WM_SIZE, and window words.
+#include "user/window_manager.h"
+
 #include <algorithm>
 #include <cstdint>
 
+#include "user/class_table.h"
 #include "user/desktop_icon.h"
+#include "user/focus.h"
 #include "user/nonclient.h"
 #include "user/paint.h"
+#include "user/screen_grid.h"
 #include "user/scroll_bar.h"
-#include "user/user_state.h"
+#include "user/window_tree.h"
 
 namespace win16 {
 
@@ -17,13 +21,6 @@ namespace {
 
 bool IsChildStyle(DWORD style) {
     return (style & WS_CHILD) != 0;
-}
-
-HWND NewHandle() {
-    UserState& state = User();
-    while (state.next_handle == 0 || state.windows.count(state.next_handle))
-        ++state.next_handle;
-    return state.next_handle++;
 }
 
 void MoveChildren(Window& w, int dcol, int drow) {
@@ -80,7 +77,7 @@ void Minimize(Window& w) {
     LayoutNonClient(w);
     MoveChildren(w, w.rect.col - before.col, w.rect.row - before.row);
     Invalidate();
-    if (User().focus && IsInside(User().focus, hwnd))
+    if (GetFocus() && IsInside(GetFocus(), hwnd))
         SetFocus(0);
     SendMessage(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
 }
@@ -103,7 +100,7 @@ void Restore(Window& w, bool maximized) {
     MoveChildren(w, w.rect.col - before.col, w.rect.row - before.row);
     Invalidate();
     SendSize(hwnd);
-    if (was_iconic && LookupWindow(hwnd) && (!User().focus || !IsInside(User().focus, hwnd)))
+    if (was_iconic && LookupWindow(hwnd) && (!GetFocus() || !IsInside(GetFocus(), hwnd)))
         SetFocus(hwnd);
 }
 
@@ -122,8 +119,10 @@ void Maximize(Window& w) {
 } // namespace
 
 void RelayoutMaximized() {
-    for (auto& [handle, w] : User().windows) {
-        if (IsChildStyle(w->style))
+    // Every window that is no child is a top-level one.
+    for (HWND top : TopLevelWindows()) {
+        Window* w = LookupWindow(top);
+        if (!w || IsChildStyle(w->style))
             continue;
         if (w->style & WS_MAXIMIZE) {
             w->rect = CellRect{0, 0, ScreenWidth(), ScreenHeight()};
@@ -138,10 +137,8 @@ void RelayoutMaximized() {
 
 HWND CreateWindowAt(const WindowClassEntry& cls, const char* text, DWORD style,
                     const CellRect& rect, HWND parent, HWND owner, WORD id, HINSTANCE instance) {
-    UserState& state = User();
     auto owned = std::make_unique<Window>();
     Window& w = *owned;
-    w.handle = NewHandle();
     w.cls = &cls;
     w.proc = cls.proc;
     w.style = style;
@@ -159,14 +156,7 @@ HWND CreateWindowAt(const WindowClassEntry& cls, const char* text, DWORD style,
         w.menu = FindMenuResource(cls.menu_name.c_str());
     LayoutNonClient(w);
 
-    HWND handle = w.handle;
-    state.windows.emplace(handle, std::move(owned));
-    if (w.parent) {
-        if (Window* p = LookupWindow(w.parent))
-            p->children.push_back(handle);
-    } else {
-        state.top_level.push_back(handle);
-    }
+    HWND handle = AddWindow(std::move(owned)).handle;
     Invalidate();
 
     if (SendMessage(handle, WM_CREATE, 0, 0) == -1) {
@@ -186,23 +176,6 @@ HWND CreateWindowAt(const WindowClassEntry& cls, const char* text, DWORD style,
 } // namespace win16
 
 using namespace win16;
-
-BOOL FAR PASCAL RegisterClass(const WNDCLASS FAR* lpWndClass) {
-    if (!lpWndClass || !lpWndClass->lpszClassName || !lpWndClass->lpfnWndProc)
-        return FALSE;
-    if (FindClass(lpWndClass->lpszClassName))
-        return FALSE; // Windows refuses a second class of the same name
-    WindowClassEntry cls;
-    cls.name = lpWndClass->lpszClassName;
-    cls.proc = lpWndClass->lpfnWndProc;
-    cls.instance = lpWndClass->hInstance;
-    cls.icon = lpWndClass->hIcon;
-    if (lpWndClass->lpszMenuName &&
-        reinterpret_cast<std::uintptr_t>(lpWndClass->lpszMenuName) > 0xFFFF)
-        cls.menu_name = lpWndClass->lpszMenuName;
-    User().classes.push_back(cls);
-    return TRUE;
-}
 
 HWND FAR PASCAL CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
                              int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
@@ -241,14 +214,13 @@ BOOL FAR PASCAL DestroyWindow(HWND hWnd) {
     Window* w = WindowForCall(hWnd, "DestroyWindow");
     if (!w || w->destroying)
         return FALSE;
-    UserState& state = User();
     w->destroying = true;
     w->visible = false; // hidden before its procedure hears of the destruction
     Invalidate();
 
     // Popups owned by the window go first.
     std::vector<HWND> owned;
-    for (HWND top : state.top_level)
+    for (HWND top : TopLevelWindows())
         if (Window* t = LookupWindow(top); t && t->owner == hWnd)
             owned.push_back(top);
     for (HWND popup : owned)
@@ -263,10 +235,7 @@ BOOL FAR PASCAL DestroyWindow(HWND hWnd) {
     // The focus leaves first, with its WM_KILLFOCUS; then every window of the
     // tree hears WM_DESTROY, the window before its children, and only then
     // WM_NCDESTROY, the children before the window.
-    if (HWND focus = state.focus; focus && IsInside(focus, hWnd)) {
-        state.focus = 0;
-        SendMessage(focus, WM_KILLFOCUS, 0, 0);
-    }
+    FocusLeavesTree(hWnd);
     for (HWND h : tree)
         if (LookupWindow(h))
             SendMessage(h, WM_DESTROY, 0, 0);
@@ -274,18 +243,10 @@ BOOL FAR PASCAL DestroyWindow(HWND hWnd) {
         if (LookupWindow(h))
             SendMessage(h, WM_NCDESTROY, 0, 0);
     for (HWND h : innermost_first) {
-        Window* t = LookupWindow(h);
-        if (!t)
+        if (!LookupWindow(h))
             continue;
-        if (Window* p = LookupWindow(t->parent))
-            std::erase(p->children, h);
-        std::erase(state.top_level, h);
-        std::erase(state.modal, h);
-        if (state.capture == h)
-            state.capture = 0;
-        if (state.focus == h)
-            state.focus = 0;
-        state.windows.erase(h);
+        ForgetWindow(h);
+        RemoveWindow(h);
     }
     return TRUE;
 }
@@ -329,7 +290,7 @@ BOOL FAR PASCAL ShowWindow(HWND hWnd, int nCmdShow) {
     // Showing a top-level window activates it, which gives it the focus
     // (none while it is an icon).
     if (w->visible && !w->parent && !(w->style & WS_MINIMIZE) &&
-        (!User().focus || !IsInside(User().focus, hWnd)))
+        (!GetFocus() || !IsInside(GetFocus(), hWnd)))
         SetFocus(hWnd);
     // The first show tells the window its size.
     if ((w = LookupWindow(hWnd)) && w->visible && !w->shown_before) {
@@ -365,26 +326,6 @@ WORD FAR PASCAL GetWindowWord(HWND hWnd, int nIndex) {
     default:
         return 0;
     }
-}
-
-HWND FAR PASCAL GetFocus(void) {
-    return User().focus;
-}
-
-HWND FAR PASCAL SetFocus(HWND hWnd) {
-    UserState& state = User();
-    HWND old = state.focus;
-    if (hWnd && !WindowForCall(hWnd, "SetFocus"))
-        return 0;
-    if (hWnd == old)
-        return old;
-    state.focus = hWnd;
-    Invalidate();
-    if (LookupWindow(old))
-        SendMessage(old, WM_KILLFOCUS, hWnd, 0);
-    if (hWnd && User().focus == hWnd)
-        SendMessage(hWnd, WM_SETFOCUS, old, 0);
-    return old;
 }
 
 HWND FAR PASCAL GetParent(HWND hWnd) {

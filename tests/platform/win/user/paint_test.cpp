@@ -3,7 +3,7 @@
 // WM_ERASEBKGND for what was invalidated with them; UpdateWindow paints at
 // once; a window below paints none of the cells of a window above it.
 #include "screen/backend.h"
-#include "user/user_state.h"
+#include "user/class_table.h"
 #include "user_test_support.h"
 
 namespace {

@@ -3,8 +3,9 @@
 #include "headless/headless_backend.h"
 #include "screen/backend.h"
 #include "user/paint.h"
+#include "user/reset_user.h"
 #include "user/resource_table.h"
-#include "user/user_state.h"
+#include "user/screen_grid.h"
 
 namespace {
 
@@ -109,6 +110,6 @@ int UserTest::RunLoop() {
 std::string UserTest::Screen() {
     // What the user would see at the next wait: the pending paints delivered.
     win16::DeliverPaints();
-    win16::PaintOverlays(win16::User().grid);
-    return win16::User().grid.Dump();
+    win16::PaintOverlays(win16::ScreenGrid());
+    return win16::ScreenGrid().Dump();
 }
