@@ -81,6 +81,8 @@ void PaintFrameOf(const Window& w) {
                     ' ', background);
     }
     PaintNonClient(canvas, w, w.handle == ActiveWindow());
+    if (w.menu && !IsIconic(w))
+        PaintMenuBar(canvas, w);
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "screen/backend.h"
 #include "user/canvas.h"
 #include "user/mnemonic.h"
-#include "user/nonclient.h"
 #include "user/paint.h"
 #include "user/tracking.h"
 #include "user/window_tree.h"
@@ -16,6 +15,17 @@
 namespace win16 {
 
 namespace {
+
+// The keyboard mode works one menu bar at a time.
+struct KeyboardMode {
+    HWND hwnd = 0;
+    int selected = -1; // the highlighted item
+};
+
+KeyboardMode& Mode() {
+    static KeyboardMode mode;
+    return mode;
+}
 
 std::string MenuItemLabel(const Window& w, int index) {
     return StripMnemonic(w.menu->items[index].text, nullptr);
@@ -40,11 +50,12 @@ int ItemWithMnemonic(const Window& w, char letter) {
 } // namespace
 
 void PaintMenuBar(Canvas& canvas, const Window& w) {
-    int row = MenuBarRow(w);
+    int row = w.menu_bar_row;
+    int selected = MenuBarSelection(w.handle);
     canvas.Fill(CellRect{w.rect.col, row, w.rect.width, 1}, ' ', CellRole::MenuBar);
     for (int i = 0; i < static_cast<int>(w.menu->count); ++i) {
         int col = MenuItemColumn(w, i);
-        if (i == w.menu_selected) {
+        if (i == selected) {
             canvas.Text(col, row, MenuItemLabel(w, i), CellRole::MenuSelected);
         } else {
             Label(canvas, col, row, w.menu->items[i].text, CellRole::MenuBar, CellRole::MenuHot);
@@ -65,13 +76,22 @@ int MenuItemAt(const Window& w, int col) {
 }
 
 CellRect MenuItemCells(const Window& w, int index) {
-    return CellRect{MenuItemColumn(w, index), MenuBarRow(w),
+    return CellRect{MenuItemColumn(w, index), w.menu_bar_row,
                     static_cast<int>(MenuItemLabel(w, index).size()), 1};
 }
 
 // The choice reaches the window procedure as a posted WM_COMMAND.
 void ChooseMenuItem(HWND hwnd, const Window& w, int index) {
     PostMessage(hwnd, WM_COMMAND, w.menu->items[index].id, 0);
+}
+
+int MenuBarSelection(HWND hwnd) {
+    const KeyboardMode& mode = Mode();
+    return hwnd && mode.hwnd == hwnd ? mode.selected : -1;
+}
+
+void ResetMenuBar() {
+    Mode() = KeyboardMode{};
 }
 
 bool MenuBarMnemonic(HWND hwnd, char letter) {
@@ -89,16 +109,16 @@ namespace {
 
 // A key of the menu bar's own: the arrows move along it, Enter chooses,
 // Esc and F10 leave.  False for any other key.
-bool MenuBarKey(Window& w, WPARAM vk, int count, int* chosen, bool* done) {
+bool MenuBarKey(int& selected, WPARAM vk, int count, int* chosen, bool* done) {
     switch (vk) {
     case VK_LEFT:
-        w.menu_selected = (w.menu_selected + count - 1) % count;
+        selected = (selected + count - 1) % count;
         return true;
     case VK_RIGHT:
-        w.menu_selected = (w.menu_selected + 1) % count;
+        selected = (selected + 1) % count;
         return true;
     case VK_RETURN:
-        *chosen = w.menu_selected;
+        *chosen = selected;
         *done = true;
         return true;
     case VK_ESCAPE:
@@ -117,7 +137,9 @@ void RunMenuBarFromKeyboard(HWND hwnd) {
     if (!w || !w->menu || w->menu->count == 0)
         return;
     int count = static_cast<int>(w->menu->count);
-    w->menu_selected = 0;
+    // A mode started from within another one gives it back when it ends.
+    KeyboardMode outer = Mode();
+    Mode() = KeyboardMode{hwnd, 0};
     Invalidate();
     int chosen = -1;
     {
@@ -128,7 +150,7 @@ void RunMenuBarFromKeyboard(HWND hwnd) {
             case WM_LBUTTONDOWN:
             case WM_LBUTTONDBLCLK:
                 // A press anywhere ends the loop; on an item it chooses it.
-                chosen = msg.pt.y == MenuBarRow(*w) ? MenuItemAt(*w, msg.pt.x) : -1;
+                chosen = msg.pt.y == w->menu_bar_row ? MenuItemAt(*w, msg.pt.x) : -1;
                 done = true;
                 continue;
             case WM_CHAR:
@@ -140,7 +162,7 @@ void RunMenuBarFromKeyboard(HWND hwnd) {
                 break;
             case WM_KEYDOWN:
             case WM_SYSKEYDOWN:
-                if (!MenuBarKey(*w, msg.wParam, count, &chosen, &done))
+                if (!MenuBarKey(Mode().selected, msg.wParam, count, &chosen, &done))
                     TranslateMessage(&msg);
                 break;
             default:
@@ -149,7 +171,7 @@ void RunMenuBarFromKeyboard(HWND hwnd) {
             Invalidate();
         }
     }
-    w->menu_selected = -1;
+    Mode() = outer;
     Invalidate();
     if (chosen >= 0)
         ChooseMenuItem(hwnd, *w, chosen);

@@ -1,5 +1,6 @@
 // The menu bar of a top-level window, drawn and worked by the default window
-// procedure in the window's non-client area.
+// procedure on the row the non-client layout gives it (Window::menu_bar_row).
+// The state of its keyboard mode is kept in menu_bar.cpp.
 #ifndef WIN16_MENU_BAR_H
 #define WIN16_MENU_BAR_H
 
@@ -9,7 +10,10 @@ namespace win16 {
 
 class Canvas;
 
+// Paints the bar's row, the item of the keyboard mode highlighted.
 void PaintMenuBar(Canvas& canvas, const Window& w);
+// The item the keyboard mode highlights on the window's bar, or -1.
+int MenuBarSelection(HWND hwnd);
 // The item under a column of the menu-bar row, or -1.
 int MenuItemAt(const Window& w, int col);
 // The cells of an item's label on the menu-bar row.
@@ -20,6 +24,8 @@ void ChooseMenuItem(HWND hwnd, const Window& w, int index);
 void RunMenuBarFromKeyboard(HWND hwnd);
 // Chooses the item whose mnemonic is the letter; false when there is none.
 bool MenuBarMnemonic(HWND hwnd, char letter);
+// No keyboard mode under way, for a fresh start.
+void ResetMenuBar();
 
 } // namespace win16
 

@@ -7,7 +7,6 @@
 #include "user/canvas.h"
 #include "user/desktop_icon.h"
 #include "user/focus.h"
-#include "user/menu_bar.h"
 #include "user/screen_grid.h"
 #include "user/scroll_bar.h"
 
@@ -181,6 +180,7 @@ void LayoutNonClient(Window& w) {
         w.has_vscroll = false;
         w.vscroll_rect = CellRect{};
         w.client = CellRect{w.rect.col, w.rect.row, 0, 0};
+        w.menu_bar_row = w.client.row - 1;
         return;
     }
     CellRect area = w.rect;
@@ -205,10 +205,7 @@ void LayoutNonClient(Window& w) {
     area.width = std::max(area.width, 0);
     area.height = std::max(area.height, 0);
     w.client = area;
-}
-
-int MenuBarRow(const Window& w) {
-    return w.client.row - 1;
+    w.menu_bar_row = w.client.row - 1; // a window with a menu has it right above its client area
 }
 
 void PaintNonClient(Canvas& canvas, const Window& w, bool active) {
@@ -220,8 +217,6 @@ void PaintNonClient(Canvas& canvas, const Window& w, bool active) {
         PaintFrame(canvas, w.rect, IsModal(w));
     if (HasCaption(w))
         PaintCaption(canvas, w, active);
-    if (w.menu)
-        PaintMenuBar(canvas, w);
     if (w.has_vscroll)
         PaintScrollBar(canvas, w);
 }
@@ -243,7 +238,7 @@ int NonClientHitTest(const Window& w, int col, int row) {
             return HTMAXBUTTON;
         return HTCAPTION;
     }
-    if (w.menu && row == MenuBarRow(w))
+    if (w.menu && row == w.menu_bar_row)
         return HTMENU;
     return HTNOWHERE;
 }

@@ -29,9 +29,7 @@ bool IsIconic(const Window& w);
 // where a click drops the system menu and a double click acts.
 CellRect SystemMenuBox(const Window& w);
 
-// The row of the menu bar (only for a window with a menu).
-int MenuBarRow(const Window& w);
-
+// The frame, the caption and the scroll bar; the menu bar paints its own row.
 void PaintNonClient(Canvas& canvas, const Window& w, bool active);
 
 // What part of the window a cell is in: HTCLIENT, HTVSCROLL, HTSYSMENU,

@@ -2,6 +2,7 @@
 
 #include "user/class_table.h"
 #include "user/focus.h"
+#include "user/menu_bar.h"
 #include "user/message_queue.h"
 #include "user/screen_grid.h"
 #include "user/window_tree.h"
@@ -14,6 +15,7 @@ void ResetUser() {
     ResetFocus();
     ResetMessageQueue();
     ResetScreenGrid();
+    ResetMenuBar();
     ResetClassTable();
 }
 

@@ -81,8 +81,8 @@ ViewFocus WhereTheUserWorks() {
         return ViewFocus{SpanOf(Joined(menu, w->rect)), SpanOf(item.width ? item : menu)};
     if (IsIconic(*w))
         return ViewFocus{SpanOf(w->rect), SpanOf(w->rect)};
-    if (w->menu && w->menu_selected >= 0)
-        return ViewFocus{SpanOf(w->rect), SpanOf(MenuItemCells(*w, w->menu_selected))};
+    if (int selected = MenuBarSelection(w->handle); w->menu && selected >= 0)
+        return ViewFocus{SpanOf(w->rect), SpanOf(MenuItemCells(*w, selected))};
     Window* control = KeyControl(*w);
     return ViewFocus{SpanOf(w->rect), control ? SpanOf(ControlCells(*control)) : CellSpan{}};
 }

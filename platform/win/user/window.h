@@ -81,7 +81,7 @@ struct Window {
     bool shown_before = false; // ShowWindow has shown it once (and sent it its size)
     bool destroying = false;
     const MenuResource* menu = nullptr;
-    int menu_selected = -1; // item highlighted while the menu bar is used from the keyboard
+    int menu_bar_row = 0; // the row of its menu bar, laid out with the non-client area
     bool has_vscroll = false;
     ScrollBarState vscroll;
     CellRect vscroll_rect;
