@@ -66,9 +66,14 @@ void PaintButton(Canvas& parent_client, const Window& w, const Window&, CellRole
     Label(inner, col, row, w.text, role, CellRole::MenuHot);
 }
 
+// The parent hears of the click as WM_COMMAND with the button's id.
+void Clicked(HWND hWnd) {
+    SendMessage(GetParent(hWnd), WM_COMMAND, GetWindowWord(hWnd, GWW_ID),
+                MAKELONG(hWnd, BN_CLICKED));
+}
+
 LONG FAR PASCAL ButtonProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
-    Window* w = LookupWindow(hWnd);
-    ButtonState* state = ExtraOf<ButtonState>(w);
+    ButtonState* state = ExtraOf<ButtonState>(hWnd);
     if (!state)
         return 0;
     switch (wMsg) {
@@ -76,7 +81,7 @@ LONG FAR PASCAL ButtonProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
         PaintControl(hWnd, PaintButton);
         return 0;
     case WM_GETDLGCODE: {
-        DWORD type = w->style & 0x0F;
+        DWORD type = static_cast<DWORD>(GetWindowLong(hWnd, GWL_STYLE)) & 0x0F;
         if (type == BS_DEFPUSHBUTTON)
             return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
         if (type == BS_PUSHBUTTON)
@@ -89,20 +94,22 @@ LONG FAR PASCAL ButtonProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
         Invalidate();
         return 0;
     case WM_LBUTTONUP: {
-        bool inside = LOWORD(lParam) < w->client.width && HIWORD(lParam) < w->client.height;
+        RECT client;
+        GetClientRect(hWnd, &client);
+        bool inside = LOWORD(lParam) < client.right && HIWORD(lParam) < client.bottom;
         bool was_pressed = state->pressed;
         state->pressed = false;
         Invalidate();
         if (was_pressed && inside)
-            SendMessage(w->parent, WM_COMMAND, w->id, MAKELONG(hWnd, BN_CLICKED));
+            Clicked(hWnd);
         return 0;
     }
     case WM_CHAR:
         if (wParam == ' ')
-            SendMessage(w->parent, WM_COMMAND, w->id, MAKELONG(hWnd, BN_CLICKED));
+            Clicked(hWnd);
         return 0;
     case BM_CLICK:
-        SendMessage(w->parent, WM_COMMAND, w->id, MAKELONG(hWnd, BN_CLICKED));
+        Clicked(hWnd);
         return 0;
     default:
         return DefWindowProc(hWnd, wMsg, wParam, lParam);

@@ -50,7 +50,18 @@ struct DialogState : WindowExtra {
 };
 
 DialogState* DialogOf(HWND hwnd) {
-    return ExtraOf<DialogState>(LookupWindow(hwnd));
+    return ExtraOf<DialogState>(hwnd);
+}
+
+DWORD StyleOf(HWND hwnd) {
+    return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+}
+
+std::string TextOf(HWND hwnd) {
+    std::string text(static_cast<std::size_t>(GetWindowTextLength(hwnd)) + 1, '\0');
+    text.resize(
+        static_cast<std::size_t>(GetWindowText(hwnd, text.data(), static_cast<int>(text.size()))));
+    return text;
 }
 
 // A template unit is a quarter of a cell across and an eighth of a cell down.
@@ -64,30 +75,30 @@ CellRect ControlCells(const Window& dialog, const ControlResource& c) {
 }
 
 // Only a control is asked: the dialog itself may hold the focus.
-bool IsPushButton(const Window* w) {
-    return w && w->parent &&
-           (DialogCodeOf(w->handle) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
+bool IsPushButton(HWND hwnd) {
+    return hwnd && (StyleOf(hwnd) & WS_CHILD) &&
+           (DialogCodeOf(hwnd) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
 }
 
-std::vector<HWND> TabStops(const Window& dialog) {
+std::vector<HWND> TabStops(HWND dialog) {
     std::vector<HWND> stops;
-    for (HWND child : dialog.children)
-        if (Window* c = LookupWindow(child);
-            c && c->visible && (c->style & WS_TABSTOP) && !(c->style & WS_DISABLED))
+    for (HWND child : ChildrenOf(dialog))
+        if (DWORD style = StyleOf(child);
+            (style & WS_VISIBLE) && (style & WS_TABSTOP) && !(style & WS_DISABLED))
             stops.push_back(child);
     return stops;
 }
 
-void Press(const Window& button) {
-    SendMessage(button.handle, BM_CLICK, 0, 0);
+void Press(HWND button) {
+    SendMessage(button, BM_CLICK, 0, 0);
 }
 
 // The push button a dialog key presses by its id; without a button of that
 // id the dialog hears the command all the same.
 void PressId(HWND dialog, WORD id) {
     HWND control = GetDlgItem(dialog, id);
-    if (Window* c = LookupWindow(control); IsPushButton(c))
-        Press(*c);
+    if (IsPushButton(control))
+        Press(control);
     else
         SendMessage(dialog, WM_COMMAND, id, MAKELONG(control, BN_CLICKED));
 }
@@ -103,8 +114,7 @@ void FocusByDialogManager(HWND dialog, HWND control) {
 }
 
 void MoveFocus(HWND dialog, bool backwards) {
-    Window* d = LookupWindow(dialog);
-    std::vector<HWND> stops = TabStops(*d);
+    std::vector<HWND> stops = TabStops(dialog);
     if (stops.empty())
         return;
     auto at = std::find(stops.begin(), stops.end(), GetFocus());
@@ -117,25 +127,24 @@ void MoveFocus(HWND dialog, bool backwards) {
     FocusByDialogManager(dialog, stops[index]);
 }
 
-HWND ControlWithMnemonic(const Window& dialog, char letter) {
-    for (HWND child : dialog.children) {
-        Window* c = LookupWindow(child);
-        if (c && c->visible && IsPushButton(c) && letter && MnemonicOf(c->text) == letter)
+HWND ControlWithMnemonic(HWND dialog, char letter) {
+    for (HWND child : ChildrenOf(dialog))
+        if (IsWindow(child) && (StyleOf(child) & WS_VISIBLE) && IsPushButton(child) && letter &&
+            MnemonicOf(TextOf(child)) == letter)
             return child;
-    }
     return 0;
 }
 
 // A typed character, with or without Alt, presses the button whose mnemonic
 // it is; a character that is no button's mnemonic does nothing.
-bool CharMessage(HWND dialog, const Window& d, unsigned char ch) {
+bool CharMessage(HWND dialog, unsigned char ch) {
     if (ch <= ' ')
         return false;
     char letter = MnemonicOf(std::string("&") + static_cast<char>(ch));
-    if (HWND button = ControlWithMnemonic(d, letter)) {
+    if (HWND button = ControlWithMnemonic(dialog, letter)) {
         FocusByDialogManager(dialog, button);
-        if (Window* b = LookupWindow(button))
-            Press(*b);
+        if (IsWindow(button))
+            Press(button);
     }
     return true;
 }
@@ -144,9 +153,7 @@ bool CharMessage(HWND dialog, const Window& d, unsigned char ch) {
 bool DialogMessage(HWND dialog, const MSG& msg) {
     if (!IsInside(msg.hwnd, dialog))
         return false;
-    Window* d = LookupWindow(dialog);
-    if (msg.message == WM_LBUTTONDOWN && msg.hwnd != dialog &&
-        IsPushButton(LookupWindow(msg.hwnd))) {
+    if (msg.message == WM_LBUTTONDOWN && msg.hwnd != dialog && IsPushButton(msg.hwnd)) {
         FocusByDialogManager(dialog, msg.hwnd); // a click gives the button the focus
         return false;
     }
@@ -160,11 +167,11 @@ bool DialogMessage(HWND dialog, const MSG& msg) {
     if (character) {
         if (msg.message == WM_CHAR && (wants & DLGC_WANTCHARS))
             return false;
-        return CharMessage(dialog, *d, static_cast<unsigned char>(msg.wParam));
+        return CharMessage(dialog, static_cast<unsigned char>(msg.wParam));
     }
-    Window* focus = LookupWindow(GetFocus());
-    if (focus && !IsInside(focus->handle, dialog))
-        focus = nullptr;
+    HWND focus = GetFocus();
+    if (focus && !IsInside(focus, dialog))
+        focus = 0;
     switch (msg.wParam) {
     case VK_TAB:
         if (wants & DLGC_WANTTAB)
@@ -179,9 +186,9 @@ bool DialogMessage(HWND dialog, const MSG& msg) {
         // manager gave it the focus, else the dialog's default button
         // (DM_GETDEFID), else IDOK.
         DialogState* state = DialogOf(dialog);
-        if (IsPushButton(focus) && ((DialogCodeOf(focus->handle) & DLGC_DEFPUSHBUTTON) ||
-                                    (state && state->dm_focus == focus->handle))) {
-            Press(*focus);
+        if (IsPushButton(focus) &&
+            ((DialogCodeOf(focus) & DLGC_DEFPUSHBUTTON) || (state && state->dm_focus == focus))) {
+            Press(focus);
             return true;
         }
         LONG def = SendMessage(dialog, DM_GETDEFID, 0, 0);
@@ -192,7 +199,7 @@ bool DialogMessage(HWND dialog, const MSG& msg) {
         if (msg.message == WM_SYSKEYDOWN)
             return false; // Alt+Space: the system menu, through WM_SYSCHAR
         if (IsPushButton(focus))
-            Press(*focus);
+            Press(focus);
         return true;
     case VK_F4:
         if (!AltWasDown(msg.lParam))
@@ -265,11 +272,11 @@ int RunModalDialog(const DialogResource& tmpl, HINSTANCE hInstance, HWND hWndPar
     }
     if (!(d = LookupWindow(dialog)))
         return -1;
-    std::vector<HWND> stops = TabStops(*d);
+    std::vector<HWND> stops = TabStops(dialog);
     HWND first = stops.empty() ? 0 : stops.front();
-    for (HWND child : d->children)
+    for (HWND child : ChildrenOf(dialog))
         if (DialogCodeOf(child) & DLGC_DEFPUSHBUTTON) {
-            DialogOf(dialog)->default_id = LookupWindow(child)->id;
+            DialogOf(dialog)->default_id = GetWindowWord(child, GWW_ID);
             break;
         }
     DialogOf(dialog)->owner_focus = previous_focus;

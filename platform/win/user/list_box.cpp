@@ -27,43 +27,49 @@ struct ListBoxState : WindowExtra {
     int frozen_top = 0;
 };
 
-int VisibleRows(const Window& w) {
-    return std::max(w.client.height, 1);
+int VisibleRows(HWND hwnd) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    return std::max<int>(client.bottom, 1);
 }
 
-ListBoxState& ListOf(Window& w) {
-    return *ExtraOf<ListBoxState>(&w);
+ListBoxState& ListOf(HWND hwnd) {
+    return *ExtraOf<ListBoxState>(hwnd);
 }
 
-void ShowSelection(Window& w) {
-    ListBoxState& list = ListOf(w);
+void ShowSelection(HWND hwnd) {
+    ListBoxState& list = ListOf(hwnd);
     if (list.selection < 0)
         return;
     if (list.selection < list.top)
         list.top = list.selection;
-    else if (list.selection >= list.top + VisibleRows(w))
-        list.top = list.selection - VisibleRows(w) + 1;
+    else if (list.selection >= list.top + VisibleRows(hwnd))
+        list.top = list.selection - VisibleRows(hwnd) + 1;
 }
 
-void Changed(Window& w) {
-    if (ListOf(w).redraw)
+void Changed(HWND hwnd) {
+    if (ListOf(hwnd).redraw)
         Invalidate();
 }
 
-void Notify(HWND hwnd, const Window& w, WORD code) {
-    SendMessage(w.parent, WM_COMMAND, w.id, MAKELONG(hwnd, code));
+void Notify(HWND hwnd, WORD code) {
+    SendMessage(GetParent(hwnd), WM_COMMAND, GetWindowWord(hwnd, GWW_ID), MAKELONG(hwnd, code));
+}
+
+DWORD StyleOf(HWND hwnd) {
+    return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
 }
 
 // The user's choice of a row: the parent hears of it even when the row was
 // selected already, as on the platform.
-void Select(HWND hwnd, Window& w, int row) {
-    if (row != ListOf(w).selection) {
-        ListOf(w).selection = row;
-        ShowSelection(w);
-        Changed(w);
+void Select(HWND hwnd, int row) {
+    if (row != ListOf(hwnd).selection) {
+        ListOf(hwnd).selection = row;
+        ShowSelection(hwnd);
+        Changed(hwnd);
     }
-    if (w.style & LBS_NOTIFY)
-        Notify(hwnd, w, LBN_SELCHANGE);
+    if (StyleOf(hwnd) & LBS_NOTIFY)
+        Notify(hwnd, LBN_SELCHANGE);
 }
 
 // Texts in the order of a sorted list: alphabetical, without regard to case.
@@ -76,8 +82,8 @@ bool SortsBefore(const std::string& a, const std::string& b) {
 
 // Where a new row goes: at the end, or in a sorted list after every row that
 // does not sort after it.
-int PlaceFor(const Window& w, const ListBoxState& list, const std::string& text) {
-    if (!(w.style & LBS_SORT))
+int PlaceFor(HWND hwnd, const ListBoxState& list, const std::string& text) {
+    if (!(StyleOf(hwnd) & LBS_SORT))
         return static_cast<int>(list.rows.size());
     auto at = std::upper_bound(list.rows.begin(), list.rows.end(), text, SortsBefore);
     return static_cast<int>(at - list.rows.begin());
@@ -119,8 +125,7 @@ void PaintListBox(Canvas& parent_client, const Window& w, const Window&, CellRol
 }
 
 LONG FAR PASCAL ListBoxProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
-    Window* w = LookupWindow(hWnd);
-    ListBoxState* state = ExtraOf<ListBoxState>(w);
+    ListBoxState* state = ExtraOf<ListBoxState>(hWnd);
     if (!state)
         return 0;
     ListBoxState& list = *state;
@@ -134,9 +139,9 @@ LONG FAR PASCAL ListBoxProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
         const char* text = TextOf(lParam);
         if (!text)
             return LB_ERR;
-        int place = PlaceFor(*w, list, text);
+        int place = PlaceFor(hWnd, list, text);
         InsertRow(list, place, text);
-        Changed(*w);
+        Changed(hWnd);
         return place;
     }
     case LB_INSERTSTRING: {
@@ -147,7 +152,7 @@ LONG FAR PASCAL ListBoxProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
         if (index < 0)
             index = count;
         InsertRow(list, index, text);
-        Changed(*w);
+        Changed(hWnd);
         return index;
     }
     case LB_DELETESTRING:
@@ -158,20 +163,20 @@ LONG FAR PASCAL ListBoxProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
             list.selection = -1;
         else if (list.selection > index)
             --list.selection;
-        Changed(*w);
+        Changed(hWnd);
         return count - 1;
     case LB_RESETCONTENT:
         list.rows.clear();
         list.selection = -1;
         list.top = 0;
-        Changed(*w);
+        Changed(hWnd);
         return 0;
     case LB_SETCURSEL:
         if (index < -1 || index >= count)
             return LB_ERR;
         list.selection = index;
-        ShowSelection(*w);
-        Changed(*w);
+        ShowSelection(hWnd);
+        Changed(hWnd);
         return index < 0 ? LB_ERR : index;
     case LB_GETCURSEL:
         return list.selection < 0 ? LB_ERR : list.selection;
@@ -209,27 +214,27 @@ LONG FAR PASCAL ListBoxProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
         Invalidate();
-        Notify(hWnd, *w, LBN_SETFOCUS);
+        Notify(hWnd, LBN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         Invalidate();
-        Notify(hWnd, *w, LBN_KILLFOCUS);
+        Notify(hWnd, LBN_KILLFOCUS);
         return 0;
     case WM_KEYDOWN:
         if (count == 0)
             return 0;
         switch (wParam) {
         case VK_UP:
-            Select(hWnd, *w, list.selection <= 0 ? 0 : list.selection - 1);
+            Select(hWnd, list.selection <= 0 ? 0 : list.selection - 1);
             return 0;
         case VK_DOWN:
-            Select(hWnd, *w, list.selection < 0 ? 0 : std::min(list.selection + 1, count - 1));
+            Select(hWnd, list.selection < 0 ? 0 : std::min(list.selection + 1, count - 1));
             return 0;
         case VK_HOME:
-            Select(hWnd, *w, 0);
+            Select(hWnd, 0);
             return 0;
         case VK_END:
-            Select(hWnd, *w, count - 1);
+            Select(hWnd, count - 1);
             return 0;
         default:
             return DefWindowProc(hWnd, wMsg, wParam, lParam);
@@ -241,18 +246,18 @@ LONG FAR PASCAL ListBoxProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
             for (int step = 1; step <= count; ++step) {
                 int row = (list.selection + step + count) % count;
                 if (SameLetter(list.rows[row][0], static_cast<char>(wParam))) {
-                    Select(hWnd, *w, row);
+                    Select(hWnd, row);
                     break;
                 }
             }
         return 0;
     case WM_LBUTTONDOWN: {
         SetFocus(hWnd);
-        if (!(w = LookupWindow(hWnd)))
+        if (!IsWindow(hWnd))
             return 0;
-        int row = ListOf(*w).top + HIWORD(lParam);
-        if (row < static_cast<int>(ListOf(*w).rows.size()))
-            Select(hWnd, *w, row);
+        int row = ListOf(hWnd).top + HIWORD(lParam);
+        if (row < static_cast<int>(ListOf(hWnd).rows.size()))
+            Select(hWnd, row);
         return 0;
     }
     default:

@@ -186,13 +186,13 @@ void TrackSystemMenu(HWND hwnd, bool from_keyboard) {
     }
     Dropped().reset();
     Invalidate();
-    if (command && LookupWindow(hwnd))
+    if (command && IsWindow(hwnd))
         SendMessage(hwnd, WM_SYSCOMMAND, command, 0);
 }
 
 bool DroppedSystemMenu(CellRect* menu, CellRect* item) {
     const std::optional<DroppedMenu>& dropped = Dropped();
-    if (!dropped || !LookupWindow(dropped->hwnd))
+    if (!dropped || !IsWindow(dropped->hwnd))
         return false;
     const CellRect& r = dropped->rect;
     *menu = r;
@@ -204,7 +204,7 @@ bool DroppedSystemMenu(CellRect* menu, CellRect* item) {
 
 void PaintSystemMenu(Canvas& screen) {
     const std::optional<DroppedMenu>& dropped = Dropped();
-    if (!dropped || !LookupWindow(dropped->hwnd))
+    if (!dropped || !IsWindow(dropped->hwnd))
         return;
     const DroppedMenu& menu = *dropped;
     const CellRect& r = menu.rect;

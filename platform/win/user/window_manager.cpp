@@ -328,6 +328,32 @@ WORD FAR PASCAL GetWindowWord(HWND hWnd, int nIndex) {
     }
 }
 
+// The style as the window has it now: WS_VISIBLE while it is shown, and
+// WS_MINIMIZE or WS_MAXIMIZE while it is so.
+LONG FAR PASCAL GetWindowLong(HWND hWnd, int nIndex) {
+    Window* w = WindowForCall(hWnd, "GetWindowLong");
+    if (!w || nIndex != GWL_STYLE)
+        return 0;
+    DWORD style = (w->style & ~static_cast<DWORD>(WS_VISIBLE)) | (w->visible ? WS_VISIBLE : 0);
+    return static_cast<LONG>(style);
+}
+
+int FAR PASCAL GetWindowText(HWND hWnd, LPSTR lpString, int nMaxCount) {
+    Window* w = WindowForCall(hWnd, "GetWindowText");
+    if (!lpString || nMaxCount <= 0)
+        return 0;
+    std::size_t length = w ? std::min(w->text.size(), static_cast<std::size_t>(nMaxCount - 1)) : 0;
+    if (length)
+        w->text.copy(lpString, length);
+    lpString[length] = '\0';
+    return static_cast<int>(length);
+}
+
+int FAR PASCAL GetWindowTextLength(HWND hWnd) {
+    Window* w = WindowForCall(hWnd, "GetWindowTextLength");
+    return w ? static_cast<int>(w->text.size()) : 0;
+}
+
 HWND FAR PASCAL GetParent(HWND hWnd) {
     Window* w = LookupWindow(hWnd);
     return w ? (w->parent ? w->parent : w->owner) : 0;

@@ -59,6 +59,11 @@ bool IsInside(HWND hwnd, HWND ancestor) {
     return false;
 }
 
+std::vector<HWND> ChildrenOf(HWND hwnd) {
+    Window* w = LookupWindow(hwnd);
+    return w ? w->children : std::vector<HWND>{};
+}
+
 const std::vector<HWND>& TopLevelWindows() {
     return Tree().top_level;
 }

@@ -20,6 +20,20 @@ Window* WindowForCall(HWND hwnd, const char* call);
 HWND TopLevelOf(HWND hwnd);
 bool IsInside(HWND hwnd, HWND ancestor);
 
+// The state a built-in class keeps for a window of its own (Window::extra),
+// or null for a window of another class.  Win16 gives a class only raw
+// window bytes (GetWindowWord at an offset), so USER's own classes reach
+// their C++ state here.
+template <typename Extra> Extra* ExtraOf(HWND hwnd) {
+    return ExtraOf<Extra>(LookupWindow(hwnd));
+}
+
+// A window's children in the order they were made, which is the dialog
+// manager's tab order.  Win16 walks them with GetWindow in z-order, which the
+// stand-in does not offer: its children stand the other way round (the last
+// made on top), so USER's dialog manager asks here.
+std::vector<HWND> ChildrenOf(HWND hwnd);
+
 // The top-level windows in z-order, bottom first.
 const std::vector<HWND>& TopLevelWindows();
 

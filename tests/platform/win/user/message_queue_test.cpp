@@ -5,6 +5,8 @@
 #include "screen/backend.h"
 #include "user_test_support.h"
 
+#include <cstring>
+
 namespace {
 
 int g_quit_on_ok = 0;
@@ -131,6 +133,45 @@ TEST_F(MessageQueueTest, CreateWindowSendsCreateInsideTheCallWithTheClientKnown)
     EXPECT_EQ(GetWindowWord(child, GWW_HWNDPARENT), hwnd);
     EXPECT_EQ(GetParent(child), hwnd);
     EXPECT_EQ(CreateWindow("no such class", "", 0, 0, 0, 1, 1, 0, 0, 1, nullptr), 0);
+}
+
+// The style is the window's as it is now, and the text comes cut to the
+// buffer with its terminating zero; a handle of no window gives nothing.
+TEST_F(MessageQueueTest, WindowLongAndTextAreWhatTheWindowHasNow) {
+    RegisterTestClass();
+    DWORD style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    HWND hwnd = CreateWindow("testwindow", "Prueba", style, 0, 0, 40, 10, 0, 0, 1, nullptr);
+    ASSERT_NE(hwnd, 0);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)), style);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)), style | WS_VISIBLE);
+    ShowWindow(hwnd, SW_SHOWMINIMIZED);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)), style | WS_VISIBLE | WS_MINIMIZE);
+    ShowWindow(hwnd, SW_HIDE);
+    EXPECT_EQ(GetWindowLong(hwnd, GWL_STYLE) & WS_VISIBLE, 0);
+    EXPECT_EQ(GetWindowLong(hwnd, GWL_WNDPROC), 0); // no procedure address fits a LONG here
+    EXPECT_EQ(GetWindowLong(0x7777, GWL_STYLE), 0);
+
+    EXPECT_EQ(GetWindowTextLength(hwnd), 6);
+    struct Case {
+        int room;
+        const char* text;
+        int length;
+    };
+    for (const Case& c :
+         {Case{7, "Prueba", 6}, Case{40, "Prueba", 6}, Case{4, "Pru", 3}, Case{1, "", 0}}) {
+        char buffer[40];
+        std::memset(buffer, 'x', sizeof buffer);
+        EXPECT_EQ(GetWindowText(hwnd, buffer, c.room), c.length) << c.room;
+        EXPECT_STREQ(buffer, c.text) << c.room;
+    }
+    char untouched[4] = "abc";
+    EXPECT_EQ(GetWindowText(hwnd, untouched, 0), 0);
+    EXPECT_STREQ(untouched, "abc");
+    char none[8] = "abc";
+    EXPECT_EQ(GetWindowText(0x7777, none, sizeof none), 0);
+    EXPECT_STREQ(none, "");
+    EXPECT_EQ(GetWindowTextLength(0x7777), 0);
 }
 
 } // namespace
