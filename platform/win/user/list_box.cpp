@@ -17,6 +17,7 @@ namespace win16 {
 namespace {
 
 struct ListBoxState : WindowExtra {
+    DWORD style = 0; // as it was made (LBS_SORT, LBS_NOTIFY), read at WM_CREATE
     std::vector<std::string> rows;
     int selection = -1;
     int top = 0;
@@ -47,8 +48,8 @@ void ShowSelection(HWND hwnd) {
         list.top = list.selection - VisibleRows(hwnd) + 1;
 }
 
-void Changed(HWND hwnd) {
-    if (ListOf(hwnd).redraw)
+void Changed(const ListBoxState& list) {
+    if (list.redraw)
         Invalidate();
 }
 
@@ -56,19 +57,16 @@ void Notify(HWND hwnd, WORD code) {
     SendMessage(GetParent(hwnd), WM_COMMAND, GetWindowWord(hwnd, GWW_ID), MAKELONG(hwnd, code));
 }
 
-DWORD StyleOf(HWND hwnd) {
-    return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
-}
-
 // The user's choice of a row: the parent hears of it even when the row was
 // selected already, as on the platform.
 void Select(HWND hwnd, int row) {
-    if (row != ListOf(hwnd).selection) {
-        ListOf(hwnd).selection = row;
+    ListBoxState& list = ListOf(hwnd);
+    if (row != list.selection) {
+        list.selection = row;
         ShowSelection(hwnd);
-        Changed(hwnd);
+        Changed(list);
     }
-    if (StyleOf(hwnd) & LBS_NOTIFY)
+    if (list.style & LBS_NOTIFY)
         Notify(hwnd, LBN_SELCHANGE);
 }
 
@@ -82,8 +80,8 @@ bool SortsBefore(const std::string& a, const std::string& b) {
 
 // Where a new row goes: at the end, or in a sorted list after every row that
 // does not sort after it.
-int PlaceFor(HWND hwnd, const ListBoxState& list, const std::string& text) {
-    if (!(StyleOf(hwnd) & LBS_SORT))
+int PlaceFor(const ListBoxState& list, const std::string& text) {
+    if (!(list.style & LBS_SORT))
         return static_cast<int>(list.rows.size());
     auto at = std::upper_bound(list.rows.begin(), list.rows.end(), text, SortsBefore);
     return static_cast<int>(at - list.rows.begin());
@@ -132,6 +130,9 @@ LONG FAR PASCAL ListBoxProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
     int count = static_cast<int>(list.rows.size());
     int index = static_cast<short>(wParam);
     switch (wMsg) {
+    case WM_CREATE:
+        list.style = static_cast<DWORD>(GetWindowLong(hWnd, GWL_STYLE));
+        return DefWindowProc(hWnd, wMsg, wParam, lParam);
     case WM_PAINT:
         PaintControl(hWnd, PaintListBox);
         return 0;
@@ -139,9 +140,9 @@ LONG FAR PASCAL ListBoxProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
         const char* text = TextOf(lParam);
         if (!text)
             return LB_ERR;
-        int place = PlaceFor(hWnd, list, text);
+        int place = PlaceFor(list, text);
         InsertRow(list, place, text);
-        Changed(hWnd);
+        Changed(list);
         return place;
     }
     case LB_INSERTSTRING: {
@@ -152,7 +153,7 @@ LONG FAR PASCAL ListBoxProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
         if (index < 0)
             index = count;
         InsertRow(list, index, text);
-        Changed(hWnd);
+        Changed(list);
         return index;
     }
     case LB_DELETESTRING:
@@ -163,20 +164,20 @@ LONG FAR PASCAL ListBoxProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
             list.selection = -1;
         else if (list.selection > index)
             --list.selection;
-        Changed(hWnd);
+        Changed(list);
         return count - 1;
     case LB_RESETCONTENT:
         list.rows.clear();
         list.selection = -1;
         list.top = 0;
-        Changed(hWnd);
+        Changed(list);
         return 0;
     case LB_SETCURSEL:
         if (index < -1 || index >= count)
             return LB_ERR;
         list.selection = index;
         ShowSelection(hWnd);
-        Changed(hWnd);
+        Changed(list);
         return index < 0 ? LB_ERR : index;
     case LB_GETCURSEL:
         return list.selection < 0 ? LB_ERR : list.selection;
