@@ -318,7 +318,7 @@ int RunModalDialog(const DialogResource& tmpl, HINSTANCE hInstance, HWND hWndPar
         EndModal(dialog);
         DestroyWindow(dialog);
     }
-    if (!focus_back && LookupWindow(previous_focus))
+    if (!focus_back && IsWindow(previous_focus))
         SetFocus(previous_focus);
     return result;
 }
@@ -356,7 +356,7 @@ void FAR PASCAL EndDialog(HWND hDlg, int nResult) {
     d->ended = true;
     d->result = nResult;
     HWND back = d->owner_focus;
-    if (!LookupWindow(back))
+    if (!IsWindow(back))
         return;
     d->focus_back = true;
     if (HWND focus = GetFocus(); focus && focus != hDlg && IsInside(focus, hDlg))
