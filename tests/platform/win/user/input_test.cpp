@@ -1,6 +1,7 @@
 // Input through the default window procedure: the window's scroll bar by
 // mouse and by the page keys, and the menu bar by Alt+letter, F10 and clicks.
 #include "screen/backend.h"
+#include "user/screen_grid.h"
 #include "user_test_support.h"
 
 namespace {
@@ -118,6 +119,27 @@ TEST_F(InputTest, MenuItemsAreChosenByMnemonicF10AndClicks) {
         RunOnWindow(c.script);
         EXPECT_EQ(Commands(), c.commands);
     }
+}
+
+// The input ending while F10 works the menu bar leaves its item highlighted
+// on the screen of that run only: a fresh start ends the keyboard mode, so
+// that the next run's window (which gets the same handle) shows none.
+TEST_F(InputTest, AFreshStartEndsTheMenuBarsKeyboardMode) {
+    auto highlighted = [] {
+        std::string cols;
+        for (int col = 0; col < 22; ++col)
+            if (win16::ScreenGrid().At(col, 1).role == win16::CellRole::MenuSelected)
+                cols += std::to_string(col) + " ";
+        return cols;
+    };
+    RunOnWindow("F10\nRight\n");
+    Screen();
+    EXPECT_EQ(highlighted(), "8 9 10 11 12 13 "); // "Borrar"
+    Restart();
+    RegisterTestClass();
+    ASSERT_EQ(MainWindow(), window_);
+    Screen();
+    EXPECT_EQ(highlighted(), "");
 }
 
 } // namespace
