@@ -36,8 +36,8 @@ bool is_device_base(std::string_view part) {
     std::string base = dos_upper(part.substr(0, part.find('.')));
     if (!base.empty() && base.back() == ':')
         base.pop_back();
-    static constexpr std::array<const char*, 4> plain{"CON", "PRN", "AUX", "NUL"};
-    for (const char* d : plain)
+    static constexpr std::array<const char*, 4> kPlainDevices{"CON", "PRN", "AUX", "NUL"};
+    for (const char* d : kPlainDevices)
         if (base == d)
             return true;
     if (base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0))
