@@ -16,14 +16,14 @@ namespace {
 constexpr int kSafeFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 FileFacts facts_from(const struct stat& st) {
-    static const uid_t us = geteuid();
+    static const uid_t kOurUid = geteuid();
     FileFacts f;
     f.id = FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     f.regular = S_ISREG(st.st_mode);
     f.directory = S_ISDIR(st.st_mode);
     f.link = S_ISLNK(st.st_mode);
     f.permissions = static_cast<unsigned>(st.st_mode & 0777);
-    f.ours = st.st_uid == us;
+    f.ours = st.st_uid == kOurUid;
     f.owner = static_cast<std::uint64_t>(st.st_uid);
     f.group = static_cast<std::uint64_t>(st.st_gid);
     f.links = static_cast<std::uint64_t>(st.st_nlink);
@@ -82,12 +82,12 @@ int checked(int fd, HostError& error, FileFacts* learned) {
 
 // The bits that umask takes from a new file's permission bits, learned once.
 mode_t creation_mask() {
-    static const mode_t mask = [] {
+    static const mode_t kMask = [] {
         mode_t m = umask(0);
         umask(m);
         return m;
     }();
-    return mask;
+    return kMask;
 }
 
 } // namespace
