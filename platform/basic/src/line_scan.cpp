@@ -62,14 +62,14 @@ __attribute__((target("avx2"))) bool mark_wide(const char* p, std::uint64_t* crs
     return _mm256_movemask_epi8(_mm256_cmpeq_epi8(least, _mm256_setzero_si256())) != 0;
 }
 
-const bool wide = __builtin_cpu_supports("avx2");
+const bool kWide = __builtin_cpu_supports("avx2");
 #endif
 
 } // namespace
 
 bool mark_buffer(const char* p, std::uint64_t* crs) {
 #if defined(BASIC_SCAN_AVX2)
-    if (wide)
+    if (kWide)
         return mark_wide(p, crs);
 #endif
     return mark_portably(p, crs);
