@@ -25,13 +25,13 @@ namespace {
 class HostFilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        fs::create_directories(root_ / "zeb" / "mail" / "mail5");
-        fs::create_directories(root_ / "work");
+        fs::create_directories(drive_root / "zeb" / "mail" / "mail5");
+        fs::create_directories(drive_root / "work");
     }
     void put(const fs::path& rel, const std::string& bytes) {
-        support::WriteFile(root_ / rel, bytes);
+        support::WriteFile(drive_root / rel, bytes);
     }
-    std::string get(const fs::path& rel) { return support::ReadFileOrEmpty(root_ / rel); }
+    std::string get(const fs::path& rel) { return support::ReadFileOrEmpty(drive_root / rel); }
     std::string read_all(dos::HostFiles& f, const std::string& name) {
         int h = f.open_read(name);
         char buf[64];
@@ -54,13 +54,15 @@ class HostFilesTest : public ::testing::Test {
             return e.number();
         }
     }
-    dos::HostFiles files() { return dos::HostFiles(root_.string(), (root_ / "work").string()); }
-    support::TempDir dir_{"dos-files"};
-    fs::path root_ = dir_.path();
+    dos::HostFiles files() {
+        return dos::HostFiles(drive_root.string(), (drive_root / "work").string());
+    }
+    support::TempDir temp_dir{"dos-files"};
+    fs::path drive_root = temp_dir.path();
 };
 
 TEST_F(HostFilesTest, NamesAreFoundWithoutRegardToCase) {
-    fs::rename(root_ / "zeb", root_ / "ZeB");
+    fs::rename(drive_root / "zeb", drive_root / "ZeB");
     put("ZeB/mail/mail5/m_012345.mes", "text");
     auto f = files();
     EXPECT_EQ(read_all(f, "\\zeb\\MAIL\\Mail5\\M_012345.MES"), "text");
@@ -75,14 +77,14 @@ TEST_F(HostFilesTest, RecreatedFileKeepsHostSpellingAndNewNamesAreSpelledAsGiven
     write_all(f, "\\zeb\\mail\\mail5\\M_012345.MES", "new");
     write_all(f, "\\zeb\\mail\\mail5\\M_000007.MES", "seven");
     EXPECT_EQ(get("zeb/mail/mail5/m_012345.mes"), "new");
-    EXPECT_FALSE(fs::exists(root_ / "zeb/mail/mail5/M_012345.MES"));
+    EXPECT_FALSE(fs::exists(drive_root / "zeb/mail/mail5/M_012345.MES"));
     EXPECT_EQ(get("zeb/mail/mail5/M_000007.MES"), "seven");
     // Overwriting an existing file also keeps its spelling.
     write_all(f, "\\ZEB\\MAIL\\MAIL5\\m_000007.mes", "again");
     EXPECT_EQ(get("zeb/mail/mail5/M_000007.MES"), "again");
-    EXPECT_EQ(
-        std::distance(fs::directory_iterator(root_ / "zeb/mail/mail5"), fs::directory_iterator()),
-        2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(drive_root / "zeb/mail/mail5"),
+                            fs::directory_iterator()),
+              2);
 }
 
 TEST_F(HostFilesTest, FileCreatedByAnotherProgramAfterTheScanIsFound) {
@@ -104,7 +106,7 @@ TEST_F(HostFilesTest, RelativeNamesUseTheWorkingDirectory) {
 
 TEST_F(HostFilesTest, NoNameLeadsAboveTheDriveRoot) {
     put("LIST.TXT", "outside the drive");
-    const std::string drive = (root_ / "zeb").string();
+    const std::string drive = (drive_root / "zeb").string();
     for (const std::string& cwd : {drive, drive + "/mail"}) {
         SCOPED_TRACE(cwd);
         dos::HostFiles f(drive, cwd);
@@ -115,13 +117,13 @@ TEST_F(HostFilesTest, NoNameLeadsAboveTheDriveRoot) {
         EXPECT_EQ(failure_of([&] { f.rename(up, "\\taken.txt"); }), 76);
     }
     EXPECT_EQ(get("LIST.TXT"), "outside the drive");
-    EXPECT_FALSE(fs::exists(root_ / "zeb/taken.txt"));
+    EXPECT_FALSE(fs::exists(drive_root / "zeb/taken.txt"));
 }
 
 TEST_F(HostFilesTest, FailureNumbers) {
     put("zeb/plain.txt", "p");
     put("zeb/ro.txt", "r");
-    chmod((root_ / "zeb/ro.txt").c_str(), 0444);
+    chmod((drive_root / "zeb/ro.txt").c_str(), 0444);
     auto f = files();
     EXPECT_EQ(failure_of([&] { f.open_read("\\zeb\\none.txt"); }), 53);
     EXPECT_EQ(failure_of([&] { f.open_read("\\nodir\\none.txt"); }), 76);
@@ -146,7 +148,7 @@ TEST_F(HostFilesTest, FailureNumbers) {
 
 TEST_F(HostFilesTest, FileOpenOnAHandleCannotBeReplacedOrDeleted) {
     put("zeb/open.txt", "o");
-    fs::create_hard_link(root_ / "zeb/open.txt", root_ / "zeb/other.txt");
+    fs::create_hard_link(drive_root / "zeb/open.txt", drive_root / "zeb/other.txt");
     auto f = files();
     int h = f.open_read("\\ZEB\\OPEN.TXT");
     EXPECT_EQ(failure_of([&] { f.open_write("\\zeb\\open.txt"); }), 55);
@@ -154,7 +156,7 @@ TEST_F(HostFilesTest, FileOpenOnAHandleCannotBeReplacedOrDeleted) {
     EXPECT_EQ(failure_of([&] { f.remove("\\zeb\\other.txt"); }), 55) << "same file, other name";
     f.close(h);
     f.remove("\\zeb\\other.txt");
-    EXPECT_TRUE(fs::exists(root_ / "zeb/open.txt"));
+    EXPECT_TRUE(fs::exists(drive_root / "zeb/open.txt"));
 }
 
 TEST_F(HostFilesTest, DeleteNeverExpandsWildcards) {
@@ -162,8 +164,8 @@ TEST_F(HostFilesTest, DeleteNeverExpandsWildcards) {
     put("work/*.TXT", "literal");
     auto f = files();
     EXPECT_EQ(failure_of([&] { f.remove("*.TXT"); }), 53);
-    EXPECT_TRUE(fs::exists(root_ / "work/A.TXT"));
-    EXPECT_TRUE(fs::exists(root_ / "work/*.TXT"));
+    EXPECT_TRUE(fs::exists(drive_root / "work/A.TXT"));
+    EXPECT_TRUE(fs::exists(drive_root / "work/*.TXT"));
 }
 
 TEST_F(HostFilesTest, RenameNeverReplacesAFile) {
@@ -174,7 +176,7 @@ TEST_F(HostFilesTest, RenameNeverReplacesAFile) {
     f.rename("\\zeb\\zebstrip.$$$", "\\zeb\\M_1.S01");
     EXPECT_EQ(get("zeb/M_1.SAV"), "older");
     EXPECT_EQ(get("zeb/M_1.S01"), "work");
-    EXPECT_FALSE(fs::exists(root_ / "zeb/zebstrip.$$$"));
+    EXPECT_FALSE(fs::exists(drive_root / "zeb/zebstrip.$$$"));
 }
 
 TEST_F(HostFilesTest, WriteOutSyncsWhatThisRunWrote) {
@@ -196,8 +198,8 @@ TEST_F(HostFilesTest, LastPartOfANameIsNeverFollowed) {
     chmod((elsewhere / "victim").c_str(), 0600);
     for (const fs::path& target : {elsewhere / "victim", elsewhere / "absent"}) {
         SCOPED_TRACE(target.string());
-        fs::create_symlink(target, root_ / "zeb/zebstrip.$$$");
-        fs::create_symlink(target, root_ / "zeb/mail/mail5/m_012345.mes");
+        fs::create_symlink(target, drive_root / "zeb/zebstrip.$$$");
+        fs::create_symlink(target, drive_root / "zeb/mail/mail5/m_012345.mes");
         auto f = files();
         EXPECT_EQ(failure_of([&] { f.open_read("\\zeb\\zebstrip.$$$"); }), 75);
         EXPECT_EQ(failure_of([&] { f.open_write("\\zeb\\zebstrip.$$$"); }), 75);
@@ -209,11 +211,11 @@ TEST_F(HostFilesTest, LastPartOfANameIsNeverFollowed) {
             failure_of([&] { f.rename("\\zeb\\work.txt", "\\zeb\\mail\\mail5\\M_012345.MES"); }),
             58);
         f.remove("\\zeb\\zebstrip.$$$"); // the link itself
-        EXPECT_FALSE(fs::is_symlink(root_ / "zeb/zebstrip.$$$"));
-        EXPECT_TRUE(fs::is_symlink(root_ / "zeb/mail/mail5/m_012345.mes"));
-        fs::remove(root_ / "zeb/mail/mail5/m_012345.mes");
-        fs::remove(root_ / "zeb/work.txt");
-        EXPECT_FALSE(fs::exists(root_ / "zeb/KEPT.SAV"));
+        EXPECT_FALSE(fs::is_symlink(drive_root / "zeb/zebstrip.$$$"));
+        EXPECT_TRUE(fs::is_symlink(drive_root / "zeb/mail/mail5/m_012345.mes"));
+        fs::remove(drive_root / "zeb/mail/mail5/m_012345.mes");
+        fs::remove(drive_root / "zeb/work.txt");
+        EXPECT_FALSE(fs::exists(drive_root / "zeb/KEPT.SAV"));
     }
     EXPECT_EQ(support::ReadFileOrEmpty(elsewhere / "victim"), "stranger's text");
     EXPECT_FALSE(fs::exists(elsewhere / "absent"));
@@ -226,8 +228,8 @@ TEST_F(HostFilesTest, DirectoriesOnThePathMayBeLinks) {
     support::TempDir other_disk("dos-otherdisk");
     const fs::path other = other_disk.path();
     fs::create_directories(other / "mail5");
-    fs::remove_all(root_ / "zeb/mail");
-    fs::create_directory_symlink(other, root_ / "zeb/mail");
+    fs::remove_all(drive_root / "zeb/mail");
+    fs::create_directory_symlink(other, drive_root / "zeb/mail");
     support::WriteFile(other / "mail5/M_012345.MES", "old");
     auto f = files();
     EXPECT_EQ(read_all(f, "\\zeb\\mail\\mail5\\M_012345.MES"), "old");
@@ -239,11 +241,11 @@ TEST_F(HostFilesTest, DirectoriesOnThePathMayBeLinks) {
 // Nothing but a regular file is opened or deleted, and nothing waits: a FIFO
 // without a writer or reader, a socket and a device fail at once.
 TEST_F(HostFilesTest, OnlyRegularFilesAreOpenedOrDeleted) {
-    ASSERT_EQ(mkfifo((root_ / "zeb/FIFO.MES").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo((drive_root / "zeb/FIFO.MES").c_str(), 0644), 0);
     int sock = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
-    std::string sock_path = (root_ / "zeb/SOCK.MES").string();
+    std::string sock_path = (drive_root / "zeb/SOCK.MES").string();
     ASSERT_LT(sock_path.size(), sizeof addr.sun_path);
     sock_path.copy(addr.sun_path, sock_path.size());
     ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
@@ -258,8 +260,8 @@ TEST_F(HostFilesTest, OnlyRegularFilesAreOpenedOrDeleted) {
     EXPECT_EQ(failure_of([&] { f.open_read("\\zeb\\mail"); }), 75);
     EXPECT_EQ(failure_of([&] { f.open_write("\\zeb\\mail"); }), 75);
     EXPECT_EQ(failure_of([&] { f.remove("\\zeb\\mail"); }), 75);
-    EXPECT_TRUE(fs::is_fifo(root_ / "zeb/FIFO.MES"));
-    EXPECT_TRUE(fs::is_socket(root_ / "zeb/SOCK.MES"));
+    EXPECT_TRUE(fs::is_fifo(drive_root / "zeb/FIFO.MES"));
+    EXPECT_TRUE(fs::is_socket(drive_root / "zeb/SOCK.MES"));
     close(sock);
 
     // A device, on a drive whose root is the host root.
@@ -273,15 +275,15 @@ TEST_F(HostFilesTest, OnlyRegularFilesAreOpenedOrDeleted) {
 TEST_F(HostFilesTest, WorkingDirectoryThatCannotBeFoundNamesNothing) {
     put("LIST.TXT", "at the root");
     put("work/LIST.TXT", "in the old working directory");
-    dos::HostFiles f(root_.string(), "");
+    dos::HostFiles f(drive_root.string(), "");
     EXPECT_EQ(failure_of([&] { f.open_read("LIST.TXT"); }), 76);
     EXPECT_EQ(failure_of([&] { f.open_read("C:LIST.TXT"); }), 76);
     EXPECT_EQ(failure_of([&] { f.open_write("NEW.TXT"); }), 76);
     EXPECT_EQ(failure_of([&] { f.remove("LIST.TXT"); }), 53);
     EXPECT_EQ(read_all(f, "\\LIST.TXT"), "at the root"); // names from the root still work
     EXPECT_EQ(get("work/LIST.TXT"), "in the old working directory");
-    EXPECT_FALSE(fs::exists(root_ / "NEW.TXT"));
-    EXPECT_FALSE(fs::exists(root_ / "work/NEW.TXT"));
+    EXPECT_FALSE(fs::exists(drive_root / "NEW.TXT"));
+    EXPECT_FALSE(fs::exists(drive_root / "work/NEW.TXT"));
 }
 
 // The failure of opening name for reading, in a child started in a
@@ -305,8 +307,8 @@ int failure_from_removed_directory(const std::string& drive, const std::string& 
 
 TEST_F(HostFilesTest, StartedInARemovedDirectory) {
     put("LIST.TXT", "at the drive root");
-    EXPECT_EQ(failure_from_removed_directory(root_.string(), "LIST.TXT"), 76);
-    EXPECT_EQ(failure_from_removed_directory(root_.string(), "\\LIST.TXT"), 0);
+    EXPECT_EQ(failure_from_removed_directory(drive_root.string(), "LIST.TXT"), 76);
+    EXPECT_EQ(failure_from_removed_directory(drive_root.string(), "\\LIST.TXT"), 0);
     EXPECT_EQ(failure_from_removed_directory("relative/drive", "\\LIST.TXT"), 76);
 }
 
@@ -327,7 +329,7 @@ TEST_F(HostFilesTest, RecreatedFileKeepsItsGroupInSetGroupIdDirectory) {
         other = *found;
     }
     put("zeb/mail/mail5/M_012345.MES", "old");
-    const fs::path dir = root_ / "zeb/mail/mail5";
+    const fs::path dir = drive_root / "zeb/mail/mail5";
     ASSERT_EQ(chown(dir.c_str(), static_cast<uid_t>(-1), other), 0);
     ASSERT_EQ(chmod(dir.c_str(), 02775), 0);
     auto f = files();
@@ -350,7 +352,7 @@ TEST_F(HostFilesTest, RecreatedFileKeepsModeAndOwner) {
     for (mode_t mode : {0640, 0600, 0666, 0664}) {
         SCOPED_TRACE(mode);
         put("zeb/mail/mail5/M_012345.MES", "old");
-        const fs::path host = root_ / "zeb/mail/mail5/M_012345.MES";
+        const fs::path host = drive_root / "zeb/mail/mail5/M_012345.MES";
         chmod(host.c_str(), mode);
         if (root) {
             ASSERT_EQ(chown(host.c_str(), owner, group), 0);
@@ -371,7 +373,7 @@ TEST_F(HostFilesTest, RecreatedFileKeepsModeAndOwner) {
     auto f = files();
     write_all(f, "\\zeb\\NEWFILE.TXT", "n");
     struct stat st {};
-    ASSERT_EQ(stat((root_ / "zeb/NEWFILE.TXT").c_str(), &st), 0);
+    ASSERT_EQ(stat((drive_root / "zeb/NEWFILE.TXT").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600U) << "a new file is its owner's alone";
     EXPECT_EQ(st.st_uid, geteuid());
 }
@@ -384,29 +386,29 @@ TEST_F(HostFilesTest, NewFilesAreTheOwnersAloneAndAStrangersFileIsReplaced) {
     auto f = files();
     write_all(f, "\\zeb\\NEWFILE.TXT", "n");
     struct stat st {};
-    ASSERT_EQ(stat((root_ / "zeb/NEWFILE.TXT").c_str(), &st), 0);
+    ASSERT_EQ(stat((drive_root / "zeb/NEWFILE.TXT").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600U);
 
     put("zeb/OURS.TXT", "old text");
-    chmod((root_ / "zeb/OURS.TXT").c_str(), 0644);
-    ASSERT_EQ(stat((root_ / "zeb/OURS.TXT").c_str(), &st), 0);
+    chmod((drive_root / "zeb/OURS.TXT").c_str(), 0644);
+    ASSERT_EQ(stat((drive_root / "zeb/OURS.TXT").c_str(), &st), 0);
     const ino_t ours = st.st_ino;
     write_all(f, "\\zeb\\OURS.TXT", "new");
-    ASSERT_EQ(stat((root_ / "zeb/OURS.TXT").c_str(), &st), 0);
+    ASSERT_EQ(stat((drive_root / "zeb/OURS.TXT").c_str(), &st), 0);
     EXPECT_EQ(st.st_ino, ours) << "our own file is emptied in place";
     EXPECT_EQ(st.st_mode & 07777, 0600U);
     EXPECT_EQ(get("zeb/OURS.TXT"), "new");
     // Deleted and made anew it hands on what it has now, not its old 0644.
     f.remove("\\zeb\\OURS.TXT");
     write_all(f, "\\zeb\\OURS.TXT", "private text");
-    ASSERT_EQ(stat((root_ / "zeb/OURS.TXT").c_str(), &st), 0);
+    ASSERT_EQ(stat((drive_root / "zeb/OURS.TXT").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600U);
     umask(mask);
 
     if (geteuid() != 0)
         GTEST_SKIP() << "only root can give a file to another account";
     put("zeb/THEIRS.TXT", "");
-    const fs::path theirs = root_ / "zeb/THEIRS.TXT";
+    const fs::path theirs = drive_root / "zeb/THEIRS.TXT";
     chmod(theirs.c_str(), 0666);
     ASSERT_EQ(chown(theirs.c_str(), 4321, 8765), 0);
     const int held = open(theirs.c_str(), O_RDONLY); // as the stranger could hold it
