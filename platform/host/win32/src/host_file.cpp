@@ -448,7 +448,6 @@ File File::create_new(const Directory& dir, const std::string& name, Access acce
     }
     const DWORD attributes =
         (permissions & 0200) == 0 ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
-    FileFacts facts;
     HANDLE h = CreateFileW(path_in(dir.path_, wide_from_utf8(name)).c_str(),
                            access_rights(access) | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                            CREATE_NEW, attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
