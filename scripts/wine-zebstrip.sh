@@ -344,8 +344,11 @@ done
 # zebstrip.exe) comes once the message was created anew and before it is
 # whole again. The break waits: the message is completed, the run ends
 # through its clean-up with status 0 and says so, and the later messages of
-# the list are left alone. The Linux build, run on a list that names the
-# large message only, gives the tree the Wine run must leave.
+# the list are left alone. Windows hands a console's Ctrl-C to a thread of
+# its own, which may run only once a later message is being written back:
+# the break then waits for that one. So the report's count of messages
+# rewritten says where the break came, and the Linux build, run on a list
+# of that many of the lines, gives the tree the Wine run must leave.
 name=break_in_write_back
 dir=$out/drives/$name
 mkdir -p "$dir/linux/drive" "$dir/wine/drive"
@@ -357,9 +360,7 @@ for side in linux wine; do
     for ((i = 0; i < 40000; i++)); do printf 'line %06d of a long bulletin, a hundred bytes or so, with nothing to cut in it........\r\n' "$i"; done
   } >"$big"
 done
-crlf "$(rline 12340)" >"$dir/linux/drive/LIST.TXT"
 crlf "$(rline 12340)" "$(rline 12341)" "$(rline 12342)" >"$dir/wine/drive/LIST.TXT"
-(cd "$dir/linux/drive" && ZEBSTRIP_DRIVE="$dir/linux/drive" "$linux" /C:Q1ZEB '/F:\LIST.TXT' >"$dir/linux.out" 2>"$dir/linux.err")
 big=$dir/wine/drive/zeb/mail/mail0/M_012340.MES
 work=$dir/wine/drive/zeb/zebstrip.\$\$\$
 whole=$(stat -c %s "$big")
@@ -380,12 +381,20 @@ wait "$pid" || wine_status=$?
 problems=()
 [ "$sent" = yes ] || problems+=("no break was sent inside the write-back")
 [ "$wine_status" = 0 ] || problems+=("Wine exit status $wine_status, not 0")
+grep -v '^wine client error:' "$dir/wine.err" >"$dir/wine.err.lines" || true
+rewritten=$(sed -n 's/^zebstrip: ended by a break after \([123]\) messages\{0,1\} rewritten;.*/\1/p' "$dir/wine.err.lines")
+case $rewritten in
+  1 | 2 | 3) ;;
+  *) problems+=("no count of messages rewritten before the break"); rewritten=1 ;;
+esac
+lines=("$(rline 12340)" "$(rline 12341)" "$(rline 12342)")
+crlf "${lines[@]:0:rewritten}" >"$dir/linux/drive/LIST.TXT"
+(cd "$dir/linux/drive" && ZEBSTRIP_DRIVE="$dir/linux/drive" "$linux" /C:Q1ZEB '/F:\LIST.TXT' >"$dir/linux.out" 2>"$dir/linux.err")
 tree_of "$dir/linux" >"$dir/linux.tree"
 tree_of "$dir/wine" >"$dir/wine.tree"
 diff -u "$dir/linux.tree" "$dir/wine.tree" >"$dir/tree.diff" || problems+=("trees differ (tree.diff)")
-grep -v '^wine client error:' "$dir/wine.err" >"$dir/wine.err.lines" || true
 # The one line the report gives (its wording is the Linux build's report's).
-[ "$(wc -l <"$dir/wine.err.lines")" = 1 ] && grep -q '^zebstrip: ended by a break after 1 message rewritten;' "$dir/wine.err.lines" ||
+[ "$(wc -l <"$dir/wine.err.lines")" = 1 ] && grep -q '^zebstrip: ended by a break after [123] messages\{0,1\} rewritten;' "$dir/wine.err.lines" ||
   problems+=("standard error: $(head -c 300 "$dir/wine.err.lines")")
 if [ ${#problems[@]} -eq 0 ]; then
   passed=$((passed + 1))
