@@ -88,10 +88,14 @@ LONG FAR PASCAL ButtonProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
             return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
         return DLGC_BUTTON;
     }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: // the focused button is drawn in a colour of its own
+        InvalidateRect(hWnd, nullptr, TRUE);
+        return 0;
     case WM_LBUTTONDOWN:
         state->pressed = true;
         SetFocus(hWnd);
-        Invalidate();
+        InvalidateRect(hWnd, nullptr, TRUE);
         return 0;
     case WM_LBUTTONUP: {
         RECT client;
@@ -99,7 +103,7 @@ LONG FAR PASCAL ButtonProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
         bool inside = LOWORD(lParam) < client.right && HIWORD(lParam) < client.bottom;
         bool was_pressed = state->pressed;
         state->pressed = false;
-        Invalidate();
+        InvalidateRect(hWnd, nullptr, TRUE);
         if (was_pressed && inside)
             Clicked(hWnd);
         return 0;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "user/paint.h"
 #include "user/window_tree.h"
 
 namespace win16 {
@@ -115,7 +114,6 @@ HWND FAR PASCAL SetFocus(HWND hWnd) {
     if (hWnd == old)
         return old;
     state.focus = hWnd;
-    Invalidate();
     if (LookupWindow(old))
         SendMessage(old, WM_KILLFOCUS, hWnd, 0);
     if (hWnd && state.focus == hWnd)

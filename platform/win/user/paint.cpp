@@ -102,6 +102,10 @@ HWND FirstToPaint(HWND hwnd) {
     return 0;
 }
 
+bool SameCells(const CellRect& a, const CellRect& b) {
+    return a.col == b.col && a.row == b.row && a.width == b.width && a.height == b.height;
+}
+
 void MarkWhole(Window& w) {
     if (!IsShown(w))
         return;
@@ -114,6 +118,10 @@ void MarkWhole(Window& w) {
 }
 
 } // namespace
+
+bool IsShownOnScreen(const Window& w) {
+    return IsShown(w);
+}
 
 void Invalidate() {
     MarkDesktopDirty();
@@ -134,6 +142,41 @@ void InvalidateCells(Window& w, const CellRect& cells, bool erase, bool frame) {
     for (HWND child : w.children)
         if (Window* c = LookupWindow(child))
             InvalidateCells(*c, cut, true, true);
+}
+
+void RedrawPlaced(Window& w, const CellRect& before, bool was_shown, bool was_iconic) {
+    FollowScreenSize();
+    bool shown = IsShown(w);
+    bool moved = !SameCells(before, w.rect) || was_iconic != IsIconic(w);
+    // The cells it left show the desktop again, and whatever other window
+    // lies there paints them.
+    if (was_shown && (moved || !shown) && !DesktopDirty()) {
+        ScreenGrid().Fill(before.col, before.row, before.width, before.height, ' ',
+                          CellRole::Desktop);
+        for (HWND top : TopLevelWindows())
+            if (Window* other = LookupWindow(top); other && other != &w)
+                InvalidateCells(*other, before, true, true);
+    }
+    if (!shown)
+        return;
+    if (DesktopDirty())
+        NextWindowToPaint(); // the desktop under it first
+    // A window new on the screen or moved paints whole, its children too; an
+    // icon is all frame.  Else what its client area shows stays.
+    if ((!was_shown || moved) && !IsIconic(w))
+        MarkWhole(w);
+    // The frame is drawn and the background erased at once, not by
+    // BeginPaint: the window's own WM_PAINT comes later, without an erase.
+    HWND hwnd = w.handle;
+    bool erase = w.erase_pending && !IsIconic(w);
+    w.frame_pending = false;
+    w.erase_pending = false;
+    w.painting = w.rect;
+    SendMessage(hwnd, WM_NCPAINT, 1, 0);
+    if (erase && LookupWindow(hwnd))
+        SendMessage(hwnd, WM_ERASEBKGND, hwnd, 0);
+    if (Window* still = LookupWindow(hwnd))
+        still->painting = CellRect{};
 }
 
 HWND NextWindowToPaint() {
@@ -231,10 +274,19 @@ void FAR PASCAL UpdateWindow(HWND hWnd) {
     if (!w)
         return;
     FollowScreenSize();
-    if (!IsEmpty(w->update) && IsShown(*w)) {
-        if (DesktopDirty())
-            NextWindowToPaint(); // the desktop under it first
+    if (!IsShown(*w))
+        return;
+    if (DesktopDirty())
+        NextWindowToPaint(); // the desktop under it first
+    // The window and then each of its children with something to paint, as
+    // a parent's paint may cover them.
+    if (!IsEmpty(w->update))
         SendMessage(hWnd, WM_PAINT, 0, 0);
+    if ((w = LookupWindow(hWnd))) {
+        std::vector<HWND> children = w->children;
+        for (HWND child : children)
+            if (LookupWindow(child))
+                UpdateWindow(child);
     }
 }
 

@@ -21,6 +21,17 @@ void Invalidate();
 // as no window clips its children here).
 void InvalidateCells(Window& w, const CellRect& cells, bool erase, bool frame);
 
+// Shown: visible, not being destroyed, and so are all its ancestors.
+bool IsShownOnScreen(const Window& w);
+
+// A top-level window shown, hidden, minimized, maximized or restored (from
+// `before`, shown or not, an icon or not): the cells it left go back to the
+// desktop and to the windows under them; a window new on the screen or moved
+// is to paint whole.  Its frame is drawn and its background erased at once,
+// as the platform does when it places a window, so that its WM_PAINT comes
+// without an erase.
+void RedrawPlaced(Window& w, const CellRect& before, bool was_shown, bool was_iconic);
+
 // The next window with an update region, parents before their children and
 // the bottom window first; 0 when none.  Clears the desktop first when the
 // whole screen is to be painted.

@@ -64,7 +64,7 @@ void CollectTree(HWND hwnd, std::vector<HWND>& tree, bool children_first) {
 
 // The window becomes its icon on the desktop; the focus, if it was inside,
 // goes: a minimized window holds none, and its keys come as system keys.
-void Minimize(Window& w) {
+void Minimize(Window& w, bool was_shown) {
     if (w.style & WS_MINIMIZE)
         return;
     HWND hwnd = w.handle;
@@ -76,16 +76,17 @@ void Minimize(Window& w) {
     w.rect = IconCells(w);
     LayoutNonClient(w);
     MoveChildren(w, w.rect.col - before.col, w.rect.row - before.row);
-    Invalidate();
     if (GetFocus() && IsInside(GetFocus(), hwnd))
         SetFocus(0);
+    if (Window* still = LookupWindow(hwnd))
+        RedrawPlaced(*still, before, was_shown, false);
     SendMessage(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
 }
 
 // Back from the icon (maximized, or at its rectangle before), or from
 // maximized to that rectangle.  The children move with the window; a window
 // back from its icon takes the focus again.
-void Restore(Window& w, bool maximized) {
+void Restore(Window& w, bool maximized, bool was_shown) {
     HWND hwnd = w.handle;
     bool was_iconic = (w.style & WS_MINIMIZE) != 0;
     CellRect before = w.rect;
@@ -98,21 +99,21 @@ void Restore(Window& w, bool maximized) {
     }
     LayoutNonClient(w);
     MoveChildren(w, w.rect.col - before.col, w.rect.row - before.row);
-    Invalidate();
+    RedrawPlaced(w, before, was_shown, was_iconic);
     SendSize(hwnd);
     if (was_iconic && LookupWindow(hwnd) && (!GetFocus() || !IsInside(GetFocus(), hwnd)))
         SetFocus(hwnd);
 }
 
 // From its rectangle to the whole screen.
-void Maximize(Window& w) {
+void Maximize(Window& w, bool was_shown) {
     CellRect old = w.rect;
     w.restore_rect = old;
     w.rect = CellRect{0, 0, ScreenWidth(), ScreenHeight()};
     w.style |= WS_MAXIMIZE;
     LayoutNonClient(w);
     MoveChildren(w, w.rect.col - old.col, w.rect.row - old.row);
-    Invalidate();
+    RedrawPlaced(w, old, was_shown, false);
     SendSize(w.handle);
 }
 
@@ -269,19 +270,21 @@ BOOL FAR PASCAL ShowWindow(HWND hWnd, int nCmdShow) {
         if (!(w = LookupWindow(hWnd)))
             return was_visible;
     }
+    bool was_shown = IsShownOnScreen(*w);
+    CellRect before = w->rect;
     w->visible = showing;
     bool sized = false;
     if (minimize) {
-        Minimize(*w);
+        Minimize(*w, was_shown);
         sized = true;
     } else if (top_level && nCmdShow == SW_RESTORE && (iconic || (w->style & WS_MAXIMIZE))) {
-        Restore(*w, iconic && w->restore_maximized);
+        Restore(*w, iconic && w->restore_maximized, was_shown);
         sized = true;
     } else if (maximize && iconic) {
-        Restore(*w, true);
+        Restore(*w, true, was_shown);
         sized = true;
     } else if (maximize && !(w->style & WS_MAXIMIZE)) {
-        Maximize(*w);
+        Maximize(*w, was_shown);
         sized = true;
     }
     if (!(w = LookupWindow(hWnd)))
@@ -292,13 +295,21 @@ BOOL FAR PASCAL ShowWindow(HWND hWnd, int nCmdShow) {
     if (w->visible && !w->parent && !(w->style & WS_MINIMIZE) &&
         (!GetFocus() || !IsInside(GetFocus(), hWnd)))
         SetFocus(hWnd);
+    if (!(w = LookupWindow(hWnd)))
+        return was_visible;
+    // Shown or hidden in place: drawn at once, before it hears its size.
+    if (!sized && showing != static_cast<bool>(was_visible)) {
+        if (top_level)
+            RedrawPlaced(*w, before, was_shown, iconic);
+        else
+            Invalidate();
+    }
     // The first show tells the window its size.
     if ((w = LookupWindow(hWnd)) && w->visible && !w->shown_before) {
         w->shown_before = true;
         if (!sized)
             SendSize(hWnd);
     }
-    Invalidate();
     return was_visible;
 }
 

@@ -64,9 +64,21 @@ class PaintTest : public UserTest {
     }
 };
 
-TEST_F(PaintTest, AShownWindowIsPaintedWhenNothingElseWaitsFrameAndBackgroundInBeginPaint) {
+TEST_F(PaintTest, AShownWindowIsFramedAndErasedAtOnceAndPaintedWhenNothingElseWaits) {
     Script("");
-    HWND hwnd = Plain(2, 2, 20, 6);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = SelfPaintingProc;
+    wc.lpszClassName = "SelfPainting";
+    RegisterClass(&wc);
+    HWND hwnd = CreateWindow("SelfPainting", "plano", WS_POPUP, 2, 2, 20, 6, 0, 0, 0, nullptr);
+    Log().clear();
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    std::vector<UINT> shown;
+    for (const Logged& entry : Log())
+        if (entry.hwnd == hwnd && entry.message != WM_SETFOCUS)
+            shown.push_back(entry.message);
+    // The frame and the background at once, before the window hears its size.
+    EXPECT_EQ(shown, (std::vector<UINT>{WM_SHOWWINDOW, WM_NCPAINT, WM_ERASEBKGND, WM_SIZE}));
     PostMessage(hwnd, WM_USER, 0, 0);
     MSG msg;
     ASSERT_TRUE(GetMessage(&msg, 0, 0, 0));
@@ -79,8 +91,8 @@ TEST_F(PaintTest, AShownWindowIsPaintedWhenNothingElseWaitsFrameAndBackgroundInB
     std::vector<UINT> order;
     for (const Logged& entry : Log())
         order.push_back(entry.message);
-    EXPECT_EQ(order, (std::vector<UINT>{WM_PAINT, WM_NCPAINT, WM_ERASEBKGND}));
-    EXPECT_FALSE(g_last_erase); // DefWindowProc erased it
+    EXPECT_EQ(order, (std::vector<UINT>{WM_PAINT})); // erased already
+    EXPECT_FALSE(g_last_erase);
     // Painted: the next trip waits for input at once.
     EXPECT_EQ(PaintsUntilTheWait(), std::vector<UINT>{});
 }
@@ -159,6 +171,85 @@ TEST_F(PaintTest, AWindowBelowPaintsNoneOfTheCellsOfTheWindowAbove) {
     InvalidateRect(below, nullptr, TRUE);
     EXPECT_EQ(PaintsUntilTheWait(), (std::vector<UINT>{WM_PAINT, WM_ERASEBKGND}));
     EXPECT_EQ(Screen(), before);
+}
+
+TEST_F(PaintTest, PlacingAWindowPaintsWhatChangedOnly) {
+    struct Case {
+        const char* name;
+        int first_show; // how the window is shown before the step
+        int show;       // the step
+        std::vector<UINT> at_once;
+        std::vector<UINT> queued; // the window's and its child's paints afterwards
+    };
+    const Case cases[] = {
+        // The frame changes; the client area stays as it was.
+        {"minimized: the icon is all frame", SW_SHOWNORMAL, SW_MINIMIZE, {WM_NCPAINT}, {}},
+        {"restored from the icon: the window and its child anew",
+         SW_SHOWMINIMIZED,
+         SW_RESTORE,
+         {WM_NCPAINT, WM_ERASEBKGND},
+         {WM_PAINT, WM_PAINT, WM_NCPAINT, WM_ERASEBKGND}},
+        {"shown again, same place", SW_SHOWNORMAL, SW_SHOWNORMAL, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        Script("");
+        WNDCLASS wc{};
+        wc.lpfnWndProc = SelfPaintingProc;
+        wc.lpszClassName = "SelfPainting";
+        RegisterClass(&wc);
+        HWND hwnd = CreateWindow("SelfPainting", "plano", WS_OVERLAPPEDWINDOW, 2, 2, 30, 10, 0, 0,
+                                 0, nullptr);
+        HWND child = CreateWindow("SelfPainting", "hijo", WS_CHILD | WS_VISIBLE, 1, 1, 5, 2, hwnd,
+                                  0, 0, nullptr);
+        ShowWindow(hwnd, c.first_show);
+        PaintsUntilTheWait();
+        Log().clear();
+        ShowWindow(hwnd, c.show);
+        std::vector<UINT> at_once;
+        for (const Logged& entry : Log())
+            if (IsPaintMessage(entry.message)) {
+                EXPECT_EQ(entry.hwnd, hwnd);
+                at_once.push_back(entry.message);
+            }
+        EXPECT_EQ(at_once, c.at_once);
+        EXPECT_EQ(PaintsUntilTheWait(), c.queued);
+        (void)child;
+    }
+}
+
+TEST_F(PaintTest, AHiddenWindowLeavesItsCellsToTheWindowBelowAndTheDesktop) {
+    Script("");
+    HWND below = Plain(0, 0, 30, 10);
+    HWND above = Plain(10, 4, 30, 10);
+    PaintsUntilTheWait();
+    Log().clear();
+    ShowWindow(above, SW_HIDE);
+    EXPECT_EQ(PaintsUntilTheWait(), (std::vector<UINT>{WM_PAINT, WM_NCPAINT, WM_ERASEBKGND}));
+    for (const Logged& entry : LogOf(WM_PAINT))
+        EXPECT_EQ(entry.hwnd, below);
+    // Nothing of the hidden window is left on the screen: it is the same as
+    // that of the window below alone.
+    std::string with_one = Screen();
+    Restart();
+    Script("");
+    Plain(0, 0, 30, 10);
+    PaintsUntilTheWait();
+    EXPECT_EQ(Screen(), with_one);
+}
+
+TEST_F(PaintTest, UpdateWindowPaintsTheChildrenWithSomethingToPaintToo) {
+    Script("");
+    HWND parent = Plain(0, 0, 30, 10);
+    HWND child = CreateWindow("SelfPainting", "hijo", WS_CHILD | WS_VISIBLE, 1, 1, 5, 2, parent, 0,
+                              0, nullptr);
+    PaintsUntilTheWait();
+    InvalidateRect(child, nullptr, FALSE);
+    Log().clear();
+    UpdateWindow(parent);
+    ASSERT_EQ(LogOf(WM_PAINT).size(), 1u);
+    EXPECT_EQ(LogOf(WM_PAINT)[0].hwnd, child);
 }
 
 } // namespace
