@@ -122,17 +122,11 @@ void QueueMouseDown(const InputEvent& event) {
         return; // a modal box is up: clicks elsewhere are lost
     if (top != active)
         SetFocus(top);
-    // The window under the cell says which part of it the cell is in; in
-    // its client area the child there is asked in turn.
+    // The window under the cell, the innermost child there in a client
+    // area, says which part of it the cell is in.
     LPARAM at = MAKELONG(event.col, event.row);
-    HWND target = top;
-    LONG hit = SendMessage(top, WM_NCHITTEST, 0, at);
-    if (hit == HTCLIENT && LookupWindow(top)) {
-        if (HWND child = ChildAt(top, event.col, event.row); child != top) {
-            target = child;
-            hit = SendMessage(child, WM_NCHITTEST, 0, at);
-        }
-    }
+    HWND target = ChildAt(top, event.col, event.row);
+    LONG hit = SendMessage(target, WM_NCHITTEST, 0, at);
     Window* t = LookupWindow(target);
     if (!t)
         return;
@@ -151,6 +145,13 @@ void QueueMouseAtCapture(WORD message, const InputEvent& event) {
     Window* t = LookupWindow(target);
     if (!t)
         return;
+    // The button holds the window it went down in, but only a capture the
+    // program asked for keeps the window from hearing where the pointer is.
+    if (!MouseHeld() && t->rect.Contains(event.col, event.row)) {
+        SendMessage(target, WM_NCHITTEST, 0, MAKELONG(event.col, event.row));
+        if (!(t = LookupWindow(target)))
+            return;
+    }
     if (message == WM_LBUTTONUP && !MouseHeld())
         CaptureMouse(0);
     Queue(target, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON,

@@ -35,11 +35,12 @@ TEST_F(HitTestTest, DefWindowProcAnswersFromTheFrameLayout) {
 TEST_F(HitTestTest, APressGoesWhereTheWindowsAnswerSaysItIs) {
     struct Case {
         LONG answer;
-        UINT message; // what the press at a client cell becomes, 0 for nothing
+        UINT message;     // what the press at a client cell becomes, 0 for nothing
+        size_t hit_tests; // a press in the client area and its release are both asked
     } cases[] = {
-        {HTCLIENT, WM_LBUTTONDOWN},
-        {HTCAPTION, WM_NCLBUTTONDOWN},
-        {HTNOWHERE, 0},
+        {HTCLIENT, WM_LBUTTONDOWN, 2},
+        {HTCAPTION, WM_NCLBUTTONDOWN, 1},
+        {HTNOWHERE, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -54,8 +55,9 @@ TEST_F(HitTestTest, APressGoesWhereTheWindowsAnswerSaysItIs) {
         ShowWindow(hwnd, SW_SHOWMAXIMIZED);
         Script("click 10 10\n");
         EXPECT_THROW(RunLoop(), win16::InputEnded);
-        ASSERT_EQ(LogOf(WM_NCHITTEST).size(), 1u);
-        EXPECT_EQ(LogOf(WM_NCHITTEST)[0].lParam, MAKELONG(10, 10));
+        ASSERT_EQ(LogOf(WM_NCHITTEST).size(), c.hit_tests);
+        for (const Logged& asked : LogOf(WM_NCHITTEST))
+            EXPECT_EQ(asked.lParam, MAKELONG(10, 10));
         EXPECT_EQ(LogOf(WM_LBUTTONDOWN).size(), c.message == WM_LBUTTONDOWN ? 1u : 0u);
         auto nc = LogOf(WM_NCLBUTTONDOWN);
         ASSERT_EQ(nc.size(), c.message == WM_NCLBUTTONDOWN ? 1u : 0u);
@@ -64,6 +66,28 @@ TEST_F(HitTestTest, APressGoesWhereTheWindowsAnswerSaysItIs) {
         }
     }
     g_answer = HTCLIENT;
+}
+
+TEST_F(HitTestTest, APressOverAChildAsksTheChildAlone) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = AnsweringProc;
+    wc.lpszClassName = "Answering";
+    RegisterClass(&wc);
+    HWND parent =
+        CreateWindow("Answering", "w", WS_CAPTION | WS_MAXIMIZE, 0, 0, 80, 25, 0, 0, 0, nullptr);
+    HWND child =
+        CreateWindow("Answering", "c", WS_CHILD | WS_VISIBLE, 5, 5, 20, 5, parent, 0, 0, nullptr);
+    ShowWindow(parent, SW_SHOWMAXIMIZED);
+    Script("click 10 10\nclick 60 20\n");
+    EXPECT_THROW(RunLoop(), win16::InputEnded);
+    auto asked = LogOf(WM_NCHITTEST);
+    ASSERT_EQ(asked.size(), 4u); // each press and release
+    EXPECT_EQ(asked[0].hwnd, child);
+    EXPECT_EQ(asked[1].hwnd, child);
+    EXPECT_EQ(asked[2].hwnd, parent);
+    EXPECT_EQ(asked[3].hwnd, parent);
+    ASSERT_EQ(LogOf(WM_LBUTTONDOWN).size(), 2u);
+    EXPECT_EQ(LogOf(WM_LBUTTONDOWN)[0].hwnd, child);
 }
 
 } // namespace
