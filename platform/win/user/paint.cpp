@@ -117,6 +117,20 @@ void MarkWhole(Window& w) {
             MarkWhole(*c);
 }
 
+// Takes the cells out of the window's update region and its children's, as
+// they were put in together.  The region is one rectangle: it goes when the
+// cells cover it.
+void ValidateCells(Window& w, const CellRect& cells) {
+    if (IsEmpty(w.update) || SameCells(Intersection(cells, w.update), w.update)) {
+        w.update = CellRect{};
+        w.erase_pending = false;
+        w.frame_pending = false;
+    }
+    for (HWND child : w.children)
+        if (Window* c = LookupWindow(child))
+            ValidateCells(*c, cells);
+}
+
 } // namespace
 
 bool IsShownOnScreen(const Window& w) {
@@ -196,8 +210,11 @@ void DeliverPaints() {
         SendMessage(hwnd, WM_PAINT, 0, 0);
         // A procedure that paints without BeginPaint leaves its region; it
         // is dropped here, so that the screen can still be shown.
-        if (LookupWindow(hwnd))
-            ValidateRect(hwnd, nullptr);
+        if (Window* w = LookupWindow(hwnd)) {
+            w->update = CellRect{};
+            w->erase_pending = false;
+            w->frame_pending = false;
+        }
     }
 }
 
@@ -255,18 +272,11 @@ void FAR PASCAL ValidateRect(HWND hWnd, const RECT FAR* lpRect) {
     Window* w = WindowForCall(hWnd, "ValidateRect");
     if (!w)
         return;
-    // The region is one rectangle: it goes when the rectangle covers it.
-    if (lpRect) {
-        CellRect cells{w->client.col + lpRect->left, w->client.row + lpRect->top,
-                       lpRect->right - lpRect->left, lpRect->bottom - lpRect->top};
-        if (!IsEmpty(w->update) && Intersection(cells, w->update).width != w->update.width)
-            return;
-        if (!IsEmpty(w->update) && Intersection(cells, w->update).height != w->update.height)
-            return;
-    }
-    w->update = CellRect{};
-    w->erase_pending = false;
-    w->frame_pending = false;
+    CellRect cells = w->rect;
+    if (lpRect)
+        cells = CellRect{w->client.col + lpRect->left, w->client.row + lpRect->top,
+                         lpRect->right - lpRect->left, lpRect->bottom - lpRect->top};
+    ValidateCells(*w, cells);
 }
 
 void FAR PASCAL UpdateWindow(HWND hWnd) {
