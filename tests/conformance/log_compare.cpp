@@ -35,6 +35,22 @@ bool Repeatable(const std::string& line) {
     return std::regex_search(line, kRepeatable);
 }
 
+// "*", the program's name, or a list of names with commas between them.
+bool NamesProgram(const std::string& programs, const std::string& program) {
+    if (programs == "*")
+        return true;
+    std::size_t from = 0;
+    for (;;) {
+        std::size_t comma = programs.find(',', from);
+        std::string name = Trimmed(programs.substr(from, comma - from));
+        if (name == program)
+            return true;
+        if (comma == std::string::npos)
+            return false;
+        from = comma + 1;
+    }
+}
+
 } // namespace
 
 std::vector<ExpectedDifference> ReadExpectedDifferences(const std::string& text,
@@ -77,8 +93,7 @@ std::vector<std::string> Compared(const std::string& log, const std::string& pro
     std::vector<std::string> kept;
     for (const std::string& line : Lines(log)) {
         bool dropped = std::any_of(expected.begin(), expected.end(), [&](const auto& entry) {
-            return (entry.program == "*" || entry.program == program) &&
-                   std::regex_search(line, entry.regex);
+            return NamesProgram(entry.program, program) && std::regex_search(line, entry.regex);
         });
         if (dropped)
             continue;

@@ -11,7 +11,8 @@
 namespace conformance {
 
 // One line of the expected-differences file: "program | pattern | reason",
-// the program "*" for every program, the pattern an extended regular
+// the program "*" for every program or one name or several with commas
+// between them ("lifecycle, focus"), the pattern an extended regular
 // expression searched for in a log line.
 struct ExpectedDifference {
     std::string program;

@@ -37,13 +37,27 @@ TEST(ExpectedDifferences, RefusesALineWithoutAReasonOrWithABadPattern) {
 TEST(Compare, DropsOnlyTheNamedLinesOfTheNamedProgram) {
     std::string problem;
     auto expected = ReadExpectedDifferences("* | WM_KEYUP | releases\n"
-                                            "listbox | ^call LB_DIR | no files\n",
+                                            "listbox | ^call LB_DIR | no files\n"
+                                            "lifecycle, listsort,focus | WM_PAINT | paints\n",
                                             &problem);
-    std::string log = "main: WM_KEYDOWN 'A'\nmain: WM_KEYUP 'A'\ncall LB_DIR = 3\n";
-    EXPECT_EQ(Compared(log, "listbox", expected),
-              (std::vector<std::string>{"main: WM_KEYDOWN 'A'"}));
-    EXPECT_EQ(Compared(log, "menus", expected),
-              (std::vector<std::string>{"main: WM_KEYDOWN 'A'", "call LB_DIR = 3"}));
+    ASSERT_EQ(problem, "");
+    std::string log = "main: WM_KEYDOWN 'A'\nmain: WM_KEYUP 'A'\ncall LB_DIR = 3\n"
+                      "main: WM_PAINT\n";
+    struct Case {
+        const char* program;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {"listbox", {"main: WM_KEYDOWN 'A'", "main: WM_PAINT"}},
+        {"menus", {"main: WM_KEYDOWN 'A'", "call LB_DIR = 3", "main: WM_PAINT"}},
+        // Each name of a list, wherever it stands in it; no part of a name.
+        {"lifecycle", {"main: WM_KEYDOWN 'A'", "call LB_DIR = 3"}},
+        {"listsort", {"main: WM_KEYDOWN 'A'", "call LB_DIR = 3"}},
+        {"focus", {"main: WM_KEYDOWN 'A'", "call LB_DIR = 3"}},
+        {"list", {"main: WM_KEYDOWN 'A'", "call LB_DIR = 3", "main: WM_PAINT"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Compared(log, c.program, expected), c.kept) << c.program;
 }
 
 TEST(Compare, CountsRepeatedPaintEraseAndHitTestInARowAsOne) {
