@@ -216,7 +216,14 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam
     case WM_SETTEXT: {
         const char* text = static_cast<const char*>(FarPointer(lParam));
         w->text = text ? text : "";
-        Invalidate();
+        // A control shows its text in itself, a top-level window in its
+        // caption's row, or an icon under its plate.
+        if (w->parent)
+            InvalidateRect(hWnd, nullptr, TRUE);
+        else if (IsIconic(*w))
+            InvalidateCells(*w, w->rect, false, true);
+        else
+            InvalidateCells(*w, CellRect{w->rect.col, w->rect.row, w->rect.width, 1}, false, true);
         return TRUE;
     }
 

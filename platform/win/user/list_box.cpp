@@ -48,9 +48,9 @@ void ShowSelection(HWND hwnd) {
         list.top = list.selection - VisibleRows(hwnd) + 1;
 }
 
-void Changed(const ListBoxState& list) {
+void Changed(HWND hwnd, const ListBoxState& list) {
     if (list.redraw)
-        Invalidate();
+        InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 void Notify(HWND hwnd, WORD code) {
@@ -64,7 +64,7 @@ void Select(HWND hwnd, int row) {
     if (row != list.selection) {
         list.selection = row;
         ShowSelection(hwnd);
-        Changed(list);
+        Changed(hwnd, list);
     }
     if (list.style & LBS_NOTIFY)
         Notify(hwnd, LBN_SELCHANGE);
@@ -142,7 +142,7 @@ LONG FAR PASCAL ListBoxProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
             return LB_ERR;
         int place = PlaceFor(list, text);
         InsertRow(list, place, text);
-        Changed(list);
+        Changed(hWnd, list);
         return place;
     }
     case LB_INSERTSTRING: {
@@ -153,7 +153,7 @@ LONG FAR PASCAL ListBoxProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
         if (index < 0)
             index = count;
         InsertRow(list, index, text);
-        Changed(list);
+        Changed(hWnd, list);
         return index;
     }
     case LB_DELETESTRING:
@@ -164,20 +164,20 @@ LONG FAR PASCAL ListBoxProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
             list.selection = -1;
         else if (list.selection > index)
             --list.selection;
-        Changed(list);
+        Changed(hWnd, list);
         return count - 1;
     case LB_RESETCONTENT:
         list.rows.clear();
         list.selection = -1;
         list.top = 0;
-        Changed(list);
+        Changed(hWnd, list);
         return 0;
     case LB_SETCURSEL:
         if (index < -1 || index >= count)
             return LB_ERR;
         list.selection = index;
         ShowSelection(hWnd);
-        Changed(list);
+        Changed(hWnd, list);
         return index < 0 ? LB_ERR : index;
     case LB_GETCURSEL:
         return list.selection < 0 ? LB_ERR : list.selection;
@@ -208,17 +208,17 @@ LONG FAR PASCAL ListBoxProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
         } else if (wParam && !list.redraw) {
             list.redraw = true;
             list.frozen_rows.clear();
-            Invalidate();
+            InvalidateRect(hWnd, nullptr, TRUE);
         }
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
-        Invalidate();
+        InvalidateRect(hWnd, nullptr, TRUE);
         Notify(hWnd, LBN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
-        Invalidate();
+        InvalidateRect(hWnd, nullptr, TRUE);
         Notify(hWnd, LBN_KILLFOCUS);
         return 0;
     case WM_KEYDOWN:
