@@ -1,7 +1,8 @@
 // Painting as the platform does it: every window has an update region, the
 // queue hands out WM_PAINT for it when nothing else waits, and BeginPaint
-// sends WM_NCPAINT and WM_ERASEBKGND before the window paints its client
-// area.  The desktop, which is no window here, is cleared first whenever the
+// sends WM_NCPAINT and WM_ERASEBKGND, where the invalidation asked for them
+// and placing the window did not send them already, before the window paints
+// its client area.  The desktop, which is no window here, is cleared first whenever the
 // whole screen is to be painted again.
 #ifndef WIN16_PAINT_H
 #define WIN16_PAINT_H
