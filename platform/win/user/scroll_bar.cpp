@@ -56,7 +56,7 @@ void Scroll(HWND hwnd, WPARAM code, int pos) {
 // windows' messages (posted ones, paints) are dispatched; other input while
 // the button is down is lost.
 POINT WaitForButtonUp(HWND hwnd, bool dragging) {
-    CaptureMouse(hwnd); // until the button comes up
+    MouseHold hold(hwnd); // until the button comes up, as the platform's capture
     for (;;) {
         MSG msg = NextTrackingInput();
         if (msg.hwnd == hwnd && msg.message == WM_LBUTTONUP)
