@@ -65,9 +65,11 @@ void KeyScroll(HWND hwnd, WPARAM vk) {
     SendMessage(hwnd, WM_VSCROLL, SB_ENDSCROLL, 0);
 }
 
+} // namespace
+
 // The non-client cells of a top-level window on its background, then what
 // the frame shows there; an icon is its picture and caption alone.
-void PaintFrameOf(const Window& w) {
+void win16::PaintFrameOf(const Window& w) {
     Canvas canvas = WindowCanvas(w);
     if (!IsIconic(w)) {
         CellRole background = BackgroundOf(w);
@@ -84,8 +86,6 @@ void PaintFrameOf(const Window& w) {
     if (w.menu && !IsIconic(w))
         PaintMenuBar(canvas, w);
 }
-
-} // namespace
 
 LONG FAR PASCAL DefWindowProc(HWND hWnd, WORD wMsg, WPARAM wParam, LPARAM lParam) {
     Window* w = LookupWindow(hWnd);

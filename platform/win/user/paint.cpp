@@ -193,6 +193,42 @@ void RedrawPlaced(Window& w, const CellRect& before, bool was_shown, bool was_ic
         still->painting = CellRect{};
 }
 
+void RedrawFrameChanged(Window& w, const CellRect& old_client) {
+    if (!IsShown(w))
+        return;
+    if (DesktopDirty())
+        NextWindowToPaint(); // the desktop under it first
+    bool grown = !SameCells(Intersection(w.client, old_client), w.client);
+    if (grown)
+        InvalidateCells(w, w.client, true, false);
+    HWND hwnd = w.handle;
+    w.frame_pending = false;
+    if (grown)
+        w.erase_pending = false;
+    CellRect painting = w.painting;
+    w.painting = w.rect;
+    SendMessage(hwnd, WM_NCPAINT, 1, 0);
+    if (grown && LookupWindow(hwnd))
+        SendMessage(hwnd, WM_ERASEBKGND, hwnd, 0);
+    if (Window* still = LookupWindow(hwnd))
+        still->painting = painting;
+}
+
+void DrawFrameNow(Window& w, const CellRect& cells) {
+    if (w.parent) {
+        InvalidateCells(w, cells, false, true);
+        return;
+    }
+    // With the desktop to be cleared, every window paints anew anyway.
+    if (!IsShown(w) || DesktopDirty())
+        return;
+    FollowScreenSize();
+    CellRect painting = w.painting;
+    w.painting = cells;
+    PaintFrameOf(w);
+    w.painting = painting;
+}
+
 HWND NextWindowToPaint() {
     FollowScreenSize();
     if (DesktopDirty()) {

@@ -42,6 +42,20 @@ HWND NextWindowToPaint();
 // for each: before the screen is shown to the user.
 void DeliverPaints();
 
+// The frame of a shown window changed its layout (a scroll bar came or went):
+// it is drawn at once, and a client area grown by it is erased at once and
+// left to paint, as the platform does when a window's frame changes.
+void RedrawFrameChanged(Window& w, const CellRect& old_client);
+
+// A top-level window's frame, as WM_NCPAINT draws it (in def_window_proc.cpp),
+// within the cells the window is painting.
+void PaintFrameOf(const Window& w);
+
+// Draws the cells of a top-level window's frame at once, with no message, as
+// the platform draws a scroll bar whose position changed or the highlight of
+// a menu bar item; a child's frame is invalidated instead.
+void DrawFrameNow(Window& w, const CellRect& cells);
+
 // Draws what lies above every window: the dropped system menu.
 void PaintOverlays(CellGrid& grid);
 

@@ -67,7 +67,7 @@ POINT WaitForButtonUp(HWND hwnd, bool dragging) {
                 continue;
             int pos = PositionAtRow(*w, msg.pt.y);
             w->vscroll.track_pos = pos;
-            Invalidate();
+            DrawFrameNow(*w, w->vscroll_rect);
             Scroll(hwnd, SB_THUMBTRACK, pos);
         }
     }
@@ -132,7 +132,7 @@ void TrackScrollBar(HWND hwnd, int, int row) {
     if ((w = LookupWindow(hwnd))) {
         int pos = PositionAtRow(*w, up.y);
         w->vscroll.tracking = false;
-        Invalidate();
+        DrawFrameNow(*w, w->vscroll_rect);
         Scroll(hwnd, SB_THUMBPOSITION, pos);
         Scroll(hwnd, SB_ENDSCROLL, 0);
     }
@@ -153,14 +153,17 @@ void FAR PASCAL SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BO
     bar.pos = InRange(bar, bar.pos);
     if (bRedraw) {
         ShowScrollBar(bar);
-        Invalidate();
+        DrawFrameNow(*w, w->vscroll_rect);
     }
     // An empty range takes the bar away and gives its column to the client
     // area, another range brings it back: the window hears its new size.
+    CellRect old_client = w->client;
     LayoutNonClient(*w);
     if (w->has_vscroll != had_bar) {
         ShowScrollBar(bar);
-        Invalidate();
+        RedrawFrameChanged(*w, old_client);
+        if (!(w = LookupWindow(hWnd)))
+            return;
         SendMessage(hWnd, WM_SIZE, IsZoomed(hWnd) ? SIZE_MAXIMIZED : SIZE_RESTORED,
                     MAKELONG(w->client.width, w->client.height));
     }
@@ -175,7 +178,7 @@ int FAR PASCAL SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw) {
     bar.pos = InRange(bar, nPos);
     if (bRedraw) {
         ShowScrollBar(bar);
-        Invalidate();
+        DrawFrameNow(*w, w->vscroll_rect);
     }
     return old;
 }
