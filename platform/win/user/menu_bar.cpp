@@ -130,6 +130,12 @@ bool MenuBarKey(int& selected, WPARAM vk, int count, int* chosen, bool* done) {
     }
 }
 
+// The menu bar's row drawn again at once, as its highlight moves.
+void RedrawMenuBar(HWND hwnd) {
+    if (Window* w = LookupWindow(hwnd))
+        DrawFrameNow(*w, CellRect{w->rect.col, w->menu_bar_row, w->rect.width, 1});
+}
+
 } // namespace
 
 void RunMenuBarFromKeyboard(HWND hwnd) {
@@ -140,7 +146,7 @@ void RunMenuBarFromKeyboard(HWND hwnd) {
     // A mode started from within another one gives it back when it ends.
     KeyboardMode outer = Mode();
     Mode() = KeyboardMode{hwnd, 0};
-    Invalidate();
+    RedrawMenuBar(hwnd);
     int chosen = -1;
     {
         MouseHold hold(hwnd);
@@ -168,11 +174,11 @@ void RunMenuBarFromKeyboard(HWND hwnd) {
             default:
                 continue; // other input is lost while the menu bar is worked
             }
-            Invalidate();
+            RedrawMenuBar(hwnd);
         }
     }
     Mode() = outer;
-    Invalidate();
+    RedrawMenuBar(hwnd);
     if (chosen >= 0)
         ChooseMenuItem(hwnd, *w, chosen);
 }
