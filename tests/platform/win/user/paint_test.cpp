@@ -44,6 +44,17 @@ class PaintTest : public UserTest {
         return hwnd;
     }
 
+    // The paint messages the window got since the log was last cleared; the
+    // log is cleared.
+    static std::vector<UINT> PaintsOf(HWND hwnd) {
+        std::vector<UINT> paints;
+        for (const Logged& entry : Log())
+            if (entry.hwnd == hwnd && IsPaintMessage(entry.message))
+                paints.push_back(entry.message);
+        Log().clear();
+        return paints;
+    }
+
     // The paint messages one trip through the queue brings, every one
     // dispatched, until the queue would wait for input.
     std::vector<UINT> PaintsUntilTheWait() {
@@ -250,6 +261,50 @@ TEST_F(PaintTest, UpdateWindowPaintsTheChildrenWithSomethingToPaintToo) {
     UpdateWindow(parent);
     ASSERT_EQ(LogOf(WM_PAINT).size(), 1u);
     EXPECT_EQ(LogOf(WM_PAINT)[0].hwnd, child);
+}
+
+TEST_F(PaintTest, FramePartsDrawnAtOnceLeaveTheScreenAWholeRepaintWouldShow) {
+    struct Case {
+        const char* name;
+        void (*change)(HWND);
+        std::vector<UINT> at_once; // paint messages sent by the call itself
+    };
+    const Case cases[] = {
+        {"a new position: the bar alone, no message",
+         [](HWND h) { SetScrollPos(h, SB_VERT, 70, TRUE); },
+         {}},
+        {"a new range, the bar stays", [](HWND h) { SetScrollRange(h, SB_VERT, 0, 10, TRUE); }, {}},
+        {"the bar goes: the frame, and the column it gives the client area erased",
+         [](HWND h) { SetScrollRange(h, SB_VERT, 0, 0, TRUE); },
+         {WM_NCPAINT, WM_ERASEBKGND}},
+        {"the bar comes back: the frame",
+         [](HWND h) {
+             SetScrollRange(h, SB_VERT, 0, 0, TRUE);
+             PaintsOf(h);
+             SetScrollRange(h, SB_VERT, 0, 100, TRUE);
+         },
+         {WM_NCPAINT}},
+        {"a new caption",
+         [](HWND h) { SendMessage(h, WM_SETTEXT, 0, (LONG)(LPSTR) "Otro titulo"); },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        Script("");
+        RegisterTestClass();
+        HWND hwnd = MainWindow();
+        SetScrollRange(hwnd, SB_VERT, 0, 100, FALSE);
+        SetScrollPos(hwnd, SB_VERT, 30, FALSE);
+        InvalidateRect(0, nullptr, TRUE);
+        PaintsUntilTheWait();
+        Log().clear();
+        c.change(hwnd);
+        EXPECT_EQ(PaintsOf(hwnd), c.at_once);
+        std::string drawn = Screen();
+        InvalidateRect(0, nullptr, TRUE);
+        EXPECT_EQ(drawn, Screen());
+    }
 }
 
 } // namespace
