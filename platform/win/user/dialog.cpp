@@ -256,7 +256,9 @@ int RunModalDialog(const DialogResource& tmpl, HINSTANCE hInstance, HWND hWndPar
     int client_w = (tmpl.cx + 3) / 4;
     int client_h = (tmpl.cy + 7) / 8;
     CellRect rect = CentredOver(hWndParent, client_w + 2, client_h + 2);
-    DWORD style = (tmpl.style | WS_POPUP) & ~static_cast<DWORD>(WS_CHILD);
+    // Made hidden and shown once its controls are there and the procedure
+    // has heard of it.
+    DWORD style = (tmpl.style | WS_POPUP) & ~static_cast<DWORD>(WS_CHILD | WS_VISIBLE);
     HWND dialog = CreateWindowAt(*cls, tmpl.caption, style, rect, 0, hWndParent, 0, hInstance);
     Window* d = LookupWindow(dialog);
     if (!d)
@@ -280,9 +282,9 @@ int RunModalDialog(const DialogResource& tmpl, HINSTANCE hInstance, HWND hWndPar
             break;
         }
     DialogOf(dialog)->owner_focus = previous_focus;
+    HWND was_active = ActiveWindow();
     BeginModal(dialog);
     d->visible = true;
-    Invalidate();
 
     // The owner's focus goes before the procedure hears of the dialog.  TRUE
     // from WM_INITDIALOG puts the focus on the first tab stop; with FALSE the
@@ -299,6 +301,12 @@ int RunModalDialog(const DialogResource& tmpl, HINSTANCE hInstance, HWND hWndPar
     }
     if (DialogOf(dialog))
         SendMessage(dialog, WM_SHOWWINDOW, TRUE, 0);
+    // Shown: drawn at once over its owner, whose caption now shows it
+    // inactive.
+    if (Window* shown = LookupWindow(dialog); shown && DialogOf(dialog))
+        RedrawPlaced(*shown, shown->rect, false, false);
+    if (Window* owner = LookupWindow(was_active); owner && owner->handle != dialog)
+        DrawFrameNow(*owner, owner->rect);
 
     for (DialogState* s; (s = DialogOf(dialog)) && !s->ended;) {
         MSG msg;

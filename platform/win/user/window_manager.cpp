@@ -157,8 +157,15 @@ HWND CreateWindowAt(const WindowClassEntry& cls, const char* text, DWORD style,
         w.menu = FindMenuResource(cls.menu_name.c_str());
     LayoutNonClient(w);
 
-    HWND handle = AddWindow(std::move(owned)).handle;
-    Invalidate();
+    Window& added = AddWindow(std::move(owned));
+    HWND handle = added.handle;
+    // A shown child paints where it is; a shown top-level window may change
+    // which window is active, whose caption shows it; a hidden one changes
+    // nothing on the screen yet.
+    if (!added.parent && added.visible)
+        Invalidate();
+    else if (added.parent && IsShownOnScreen(added))
+        InvalidateCells(added, added.rect, true, true);
 
     if (SendMessage(handle, WM_CREATE, 0, 0) == -1) {
         DestroyWindow(handle);
