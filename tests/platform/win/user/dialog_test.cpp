@@ -18,6 +18,13 @@ BOOL FAR PASCAL EndingDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     return FALSE;
 }
 
+// What the screen showed when the first command came, and what it shows when
+// every window paints anew.
+std::string g_drawn, g_repainted;
+std::size_t g_logged_before_command = 0;
+
+BOOL FAR PASCAL LookingDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
 class DialogTest : public UserTest {
   protected:
     int Run(const std::string& script) {
@@ -27,6 +34,47 @@ class DialogTest : public UserTest {
         return DialogBox(1, "Orden", hwnd, MakeProcInstance(EndingDialogProc, 1));
     }
 };
+
+class DialogScreenTest : public DialogTest {
+  public:
+    static DialogScreenTest* current;
+    std::string Now() { return Screen(); }
+};
+DialogScreenTest* DialogScreenTest::current = nullptr;
+
+BOOL FAR PASCAL LookingDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && g_drawn.empty()) {
+        g_logged_before_command = Log().size();
+        g_drawn = DialogScreenTest::current->Now();
+        InvalidateRect(0, nullptr, TRUE);
+        g_repainted = DialogScreenTest::current->Now();
+    }
+    return EndingDialogProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(DialogScreenTest, AShownDialogIsDrawnAtOnceAndItsOwnerPaintsNothingAnew) {
+    current = this;
+    g_drawn.clear();
+    RegisterTestClass();
+    HWND hwnd = MainWindow();
+    Script("Esc\n");
+    Now(); // the owner's first paint
+    Log().clear();
+    EXPECT_EQ(DialogBox(1, "Orden", hwnd, MakeProcInstance(LookingDialogProc, 1)), IDCANCEL + 1000);
+    // Up to the dialog's first command the owner heard no paint message: the
+    // dialog was drawn over it.
+    ASSERT_LE(g_logged_before_command, Log().size());
+    for (std::size_t i = 0; i < g_logged_before_command; ++i) {
+        const Logged& entry = Log()[i];
+        if (entry.hwnd == hwnd) {
+            EXPECT_TRUE(entry.message != WM_PAINT && entry.message != WM_NCPAINT &&
+                        entry.message != WM_ERASEBKGND)
+                << entry.message;
+        }
+    }
+    ASSERT_FALSE(g_drawn.empty());
+    EXPECT_EQ(g_drawn, g_repainted);
+}
 
 TEST_F(DialogTest, EndDialogEndsTheLoopThenTheDialogIsDestroyed) {
     EXPECT_EQ(Run("Esc\n"), IDCANCEL + 1000);
