@@ -82,6 +82,10 @@ struct Drive {
 // Its first line fills buffers; read to its physical end.
 const std::string kLongFirstLine = crlf(message(90, std::string(1100, 'F')));
 
+// Its text fits in one buffer: the work file and the message written anew
+// are each written only by their close.
+const std::string kOneBuffer = crlf(message(2, "SB ALL @ WW"));
+
 struct HowToRun {
     bool unbuffered = false;
     rlim_t file_size_limit = RLIM_INFINITY;
@@ -193,7 +197,8 @@ std::vector<std::string> write_places(const Drive& drive, bool unbuffered) {
 TEST(GatheredWrites, InjectedWriteFailuresShowAsWithOneWriteABuffer) {
     if (!strace_works())
         GTEST_SKIP() << "strace cannot trace a child here (not installed, or ptrace not permitted)";
-    Drive drive{{kLongFirstLine, ends_at_ctrl_z(60), held_line_fills_buffer(10, false)}};
+    Drive drive{
+        {kLongFirstLine, ends_at_ctrl_z(60), held_line_fills_buffer(10, false), kOneBuffer}};
     std::vector<std::string> gathered_places = write_places(drive, false);
     std::vector<std::string> unbuffered_places = write_places(drive, true);
     ASSERT_LT(gathered_places.size(), unbuffered_places.size());
@@ -231,6 +236,42 @@ TEST(GatheredWrites, InjectedWriteFailuresShowAsWithOneWriteABuffer) {
     // Failures at the held routing line, in the middle of the work file, at
     // its close and in the copy back.
     for (const char* f : {"61 10980", "57 10980", "61 11080", "57 11080", "61 11170", "61 11200"})
+        EXPECT_TRUE(seen.count(f)) << f;
+}
+
+// A close that fails, of a file written or only read from, fails where it
+// would with one write a buffer: a file only read from is closed with what
+// was gathered for the other file still waiting, which then goes out before
+// the failure shows, as it would have gone out before the close.
+TEST(GatheredWrites, InjectedCloseFailuresShowAsWithOneWriteABuffer) {
+    if (!strace_works())
+        GTEST_SKIP() << "strace cannot trace a child here (not installed, or ptrace not permitted)";
+    Drive drive{{kLongFirstLine, kOneBuffer}};
+    auto closes = [&](bool unbuffered) {
+        std::string log = "/tmp/zebstrip-closes-" + std::to_string(getpid()) + ".log";
+        run(drive, HowToRun{unbuffered, RLIM_INFINITY, {"-qq", "-e", "trace=close", "-o", log}});
+        std::string calls = support::ReadFileOrEmpty(log);
+        unlink(log.c_str());
+        return std::count(calls.begin(), calls.end(), '\n');
+    };
+    const long count = closes(false);
+    ASSERT_EQ(count, closes(true));
+    std::set<std::string> seen;
+    for (long n = 1; n <= count; ++n) {
+        SCOPED_TRACE("close " + std::to_string(n));
+        HowToRun how{false,
+                     RLIM_INFINITY,
+                     {"-qq", "-o", "/dev/null", "-e", "trace=close", "-e",
+                      "inject=close:error=EIO:when=" + std::to_string(n)}};
+        Outcome gathered = run(drive, how);
+        how.unbuffered = true;
+        Outcome unbuffered = run(drive, how);
+        expect_same(gathered, unbuffered);
+        for (const std::string& f : failures_shown(unbuffered.screen))
+            seen.insert(f);
+    }
+    // The closes of the work file and the message, written and only read.
+    for (const char* f : {"57 11080", "57 11090", "57 11190", "57 11200"})
         EXPECT_TRUE(seen.count(f)) << f;
 }
 

@@ -527,6 +527,7 @@ int HostDrive::open_read(const std::string& name) {
     HostHandle& slot = slot_of(handle);
     slot.length = static_cast<std::size_t>(facts.size);
     slot.end_at_length();
+    slot.read_only = true;
     return handle;
 }
 
@@ -717,6 +718,25 @@ void HostDrive::close(int handle) {
             }
         }
     };
+    if (slot.read_only) {
+        // Closing a file only read from writes nothing: what was gathered
+        // for other files may wait, unless the close fails, when it goes
+        // out first, as it would have before the close.
+        step([&] {
+            show_console_output();
+            if (owing_)
+                settle_owed();
+        });
+        if (int closing = slot.close_descriptor(); closing != 0) {
+            step([&] { write_gathered_except(&slot); });
+            if (failure == 0)
+                failure = closing;
+        }
+        current_statement = statement;
+        if (failure != 0)
+            throw Failure(failure);
+        return;
+    }
     step([&] { before_operation(&slot); });
     step([&] {
         if (slot.has_gathered())

@@ -39,6 +39,7 @@ void HostHandle::start(int handle, host::File file, const host::FileFacts* opene
     statements_.clear();
     owes_chunk_ = false;
     length = 0;
+    read_only = false;
 }
 
 int HostHandle::close_descriptor() {

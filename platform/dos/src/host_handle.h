@@ -46,10 +46,11 @@ class HostHandle {
     bool in_use() const { return handle_ != 0; }
 
     // Whether the next read goes to the system (and so must come after any
-    // write handed over earlier).
-    // A read at the end the open found counts as one: what was handed over
-    // goes out before it as before, though no system call confirms the end.
-    bool reads_physically() const { return !gather_ || ahead_pos_ == ahead_len_; }
+    // write handed over earlier). A read at the end the open found makes no
+    // system call and cannot fail: what was handed over may wait for it.
+    bool reads_physically() const {
+        return !gather_ || (ahead_pos_ == ahead_len_ && !at_known_end());
+    }
     std::size_t read(char* buffer, std::size_t size);
 
     void write(const char* data, std::size_t size, unsigned statement);
@@ -73,6 +74,8 @@ class HostHandle {
     const host::File& file() const { return file_; }
     // Of a file opened for reading: its length at the open.
     std::size_t length = 0;
+    // Opened only for reading: its close writes nothing.
+    bool read_only = false;
     // A file read through to the length its open found ends there, without
     // a read that only confirms it; a read short of it before then (a file
     // system may give a short count before a bad place) makes every later
