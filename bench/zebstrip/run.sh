@@ -115,10 +115,12 @@ way_steps_plus() { # WHAT DIR: the steps with zebstrip's further calls WHAT put 
     "$steps" "--add=$1" "$2" "$call" LIST.TXT >"$2.out" 2>&1
 }
 way_steps_confirm() { way_steps_plus confirm "$1"; }
+way_steps_identity() { way_steps_plus identity "$1"; }
 way_steps_fstat() { way_steps_plus fstat "$1"; }
 way_steps_lstat() { way_steps_plus lstat "$1"; }
 way_steps_note() { way_steps_plus note "$1"; }
 way_steps_all() { way_steps_plus all "$1"; }
+way_steps_now() { way_steps_plus now "$1"; }
 
 # measure KEY MASTER LIST_COPY COMMAND...: times COMMAND once on a fresh copy
 # of MASTER (with LIST_COPY as its LIST.TXT when not empty) and adds the wall
@@ -166,8 +168,10 @@ ways_on() {
         echo "$1-deferred|$2||way_deferred"
     fi
 }
-# The floor of the steps with each of zebstrip's further calls put back.
-prices=(confirm fstat lstat note all)
+# The floor of the steps with each of zebstrip's further calls put back;
+# on the ext4 image only those zebstrip makes now.
+prices=(confirm identity fstat lstat note now all)
+journal_prices=(identity fstat note now)
 mapfile -t ram_ways < <(
     ways_on ram "$ram_base/upper"
     [ -n "$steps" ] && echo "ram-steps-no-lines|$ram_base/upper||way_steps_no_lines"
@@ -189,7 +193,14 @@ for ((r = 1; r <= disk_runs; r++)); do
     in_turn "$r" "${disk_ways[@]}"
 done
 if [ -n "$journal" ]; then
-    mapfile -t journal_ways < <(ways_on jdisk "$journal/upper")
+    mapfile -t journal_ways < <(
+        ways_on jdisk "$journal/upper"
+        if [ -n "$steps" ] && [ "$with_prices" = 1 ]; then
+            for what in "${journal_prices[@]}"; do
+                echo "jdisk-steps-$what|$journal/upper||way_steps_$what"
+            done
+        fi
+    )
     for ((r = 1; r <= disk_runs; r++)); do
         say "round $r of $disk_runs on $journal"
         in_turn "$r" "${journal_ways[@]}"
@@ -263,11 +274,11 @@ goal() {
         ok = (op == "<=") ? v <= l : v >= l; printf "%s", ok ? "met" : "NOT met" }'
 }
 line() { printf '%-22s %-40s %s\n' "$1" "$2" "$3"; }
-# price WHAT: what putting back zebstrip's further calls WHAT adds to the
-# floor of the steps, in per cent of it
+# price WHAT [PLACE]: what putting back zebstrip's further calls WHAT adds to
+# the floor of the steps on PLACE (ram), in per cent of it
 price() {
-    local r
-    r=$(ratio "ram-steps-$1" "$N" ram-steps "$N")
+    local r where=${2:-ram}
+    r=$(ratio "$where-steps-$1" "$N" "$where-steps" "$N")
     [ "$r" = n/a ] && { printf 'n/a'; return; }
     awk -v r="$r" 'BEGIN { printf "%+.0f %%", (r - 1) * 100 }'
 }
@@ -303,10 +314,18 @@ done
 line "$ram" "floor: the steps' 15 calls, no line work" "$(rate ram-steps-no-lines "$N")"
 if [ "$with_prices" = 1 ]; then
     line "$ram" "steps + reads that confirm the end" "$(rate ram-steps-confirm "$N")"
+    line "$ram" "steps + fstat of the new work file" "$(rate ram-steps-identity "$N")"
     line "$ram" "steps + fstat of the work file" "$(rate ram-steps-fstat "$N")"
     line "$ram" "steps + lstat before both deletions" "$(rate ram-steps-lstat "$N")"
     line "$ram" "steps + note on the work file" "$(rate ram-steps-note "$N")"
+    line "$ram" "steps + both fstats, note: zebstrip's 18" "$(rate ram-steps-now "$N")"
     line "$ram" "steps + all these: zebstrip's 23 calls" "$(rate ram-steps-all "$N")"
+    if [ -n "$journal" ]; then
+        line "ext4 journal" "steps + fstat of the new work file" "$(rate jdisk-steps-identity "$N")"
+        line "ext4 journal" "steps + fstat of the work file" "$(rate jdisk-steps-fstat "$N")"
+        line "ext4 journal" "steps + note on the work file" "$(rate jdisk-steps-note "$N")"
+        line "ext4 journal" "steps + both fstats, note: zebstrip's 18" "$(rate jdisk-steps-now "$N")"
+    fi
 fi
 [ -x "${BENCH_OTHER:-}" ] && line "$ram" "zebstrip given as BENCH_OTHER" "$(rate ram-other "$N")"
 line "$ram lower-case" zebstrip "$(rate ram-lower-zebstrip "$N")"
@@ -348,10 +367,23 @@ if [ "$with_prices" = 1 ]; then
     echo
     echo "what zebstrip's further calls cost on $ram, against the floor of the steps"
     printf '  %-48s %6s\n' "reads that confirm the end (+2 reads, +2 writes)" "$(price confirm)"
+    printf '  %-48s %6s\n' "fstat of the work file created (its identity)" "$(price identity)"
     printf '  %-48s %6s\n' "fstat of the work file opened for reading" "$(price fstat)"
     printf '  %-48s %6s\n' "lstat of the message and of the work file" "$(price lstat)"
     printf '  %-48s %6s\n' "note on the work file (fsetxattr)" "$(price note)"
-    printf '  %-48s %6s\n' "all of them (23 calls a message)" "$(price all)"
+    printf '  %-48s %6s\n' "zebstrip's calls now (both fstats, note: 18)" "$(price now)"
+    printf '  %-48s %6s\n' "all of the earlier ones (23 calls a message)" "$(price all)"
+    r=$(ratio ram-zebstrip "$N" ram-steps-now "$N")
+    printf '  %-48s %6s\n' "zebstrip/floor with zebstrip's 18 calls" "$r"
+    if [ -n "$journal" ]; then
+        echo "the same on the ext4 image with a journal"
+        printf '  %-48s %6s\n' "fstat of the work file created (its identity)" "$(price identity jdisk)"
+        printf '  %-48s %6s\n' "fstat of the work file opened for reading" "$(price fstat jdisk)"
+        printf '  %-48s %6s\n' "note on the work file (fsetxattr)" "$(price note jdisk)"
+        printf '  %-48s %6s\n' "zebstrip's calls now (both fstats, note: 18)" "$(price now jdisk)"
+        printf '  %-48s %6s\n' "zebstrip/floor with zebstrip's 18 calls" \
+            "$(ratio jdisk-zebstrip "$N" jdisk-steps-now "$N")"
+    fi
 fi
 [ "$with_shell" = 1 ] && printf '  %-48s %6s\n' "$ram shell+awk/zebstrip" "$(ratio ram-shell $T ram-zebstrip $N)"
 echo "  (the python script writes nothing out to the disk; zebstrip and the floors end with syncfs)"
@@ -395,7 +427,8 @@ if [ -x "${BENCH_OTHER:-}" ]; then
         "$("$python" "$here/same_tree.py" "$ram_base/ram-other" "$ram_base/ram-python")"
 fi
 for key in ram-strict ram-deferred disk-strict disk-deferred jdisk-strict jdisk-deferred ram-lower-deferred \
-    ram-steps disk-steps jdisk-steps ram-steps-no-lines "${prices[@]/#/ram-steps-}"; do
+    ram-steps disk-steps jdisk-steps ram-steps-no-lines "${prices[@]/#/ram-steps-}" \
+    "${journal_prices[@]/#/jdisk-steps-}"; do
     [ -n "${status[$key]:-}" ] && printf '  %-44s exit %s\n' "floor run $key:" "${status[$key]}"
 done
 if [ "$with_shell" = 1 ]; then

@@ -21,10 +21,13 @@
 //   confirm  a read that confirms the end of each file read (and, as
 //            zebstrip's file layer writes what it gathered before any
 //            physical read, the write split in two around it)
+//   identity an fstat of the work file when it is created (its identity)
 //   fstat    an fstat of the work file opened for reading
 //   lstat    an lstat of the message and of the work file before each deletion
 //   note     the note on the work file (an extended attribute)
-//   all      all of them: zebstrip's 23 calls a message
+//   now      identity, fstat and note: the 18 calls zebstrip makes now
+//   all      confirm, fstat, lstat and note: the 23 calls zebstrip made
+//            before the checks of its opens served its later steps
 
 #include "list_message.h"
 
@@ -47,6 +50,7 @@ constexpr std::size_t kChunk = 512;
 
 bool line_work = true;
 bool add_confirm = false;
+bool add_identity = false;
 bool add_fstat = false;
 bool add_lstat = false;
 bool add_note = false;
@@ -222,6 +226,11 @@ void rewrite(int dir, const std::string& name, const std::string& dos_path, int 
     int work = ::openat(work_dir, kWorkName, O_WRONLY | O_CREAT | O_TRUNC | kOpenFlags, 0600);
     if (work < 0)
         fail(kWorkName);
+    if (add_identity) {
+        struct stat ws {};
+        if (fstat(work, &ws) != 0)
+            fail(kWorkName);
+    }
     int message = ::openat(dir, name.c_str(), O_RDONLY | kOpenFlags);
     if (message < 0)
         fail(name);
@@ -279,16 +288,20 @@ bool take_option(const char* arg) {
     for (std::size_t at = 0, comma; (comma = what.find(',', at)) != std::string::npos;
          at = comma + 1) {
         std::string one = what.substr(at, comma - at);
-        bool all = one == "all";
+        const bool all = one == "all";
+        const bool now = one == "now";
         if (all || one == "confirm")
             add_confirm = true;
-        if (all || one == "fstat")
+        if (now || one == "identity")
+            add_identity = true;
+        if (all || now || one == "fstat")
             add_fstat = true;
         if (all || one == "lstat")
             add_lstat = true;
-        if (all || one == "note")
+        if (all || now || one == "note")
             add_note = true;
-        if (!all && one != "confirm" && one != "fstat" && one != "lstat" && one != "note")
+        if (!all && !now && one != "confirm" && one != "identity" && one != "fstat" &&
+            one != "lstat" && one != "note")
             return false;
     }
     return true;
@@ -301,10 +314,11 @@ int main(int argc, char** argv) {
     while (arg < argc && std::strncmp(argv[arg], "--", 2) == 0 && take_option(argv[arg]))
         ++arg;
     if (argc - arg < 3) {
-        std::fprintf(stderr,
-                     "usage: %s [--no-lines] [--add=confirm,fstat,lstat,note|all] DRIVE_DIR "
-                     "CALLSIGN LIST_NAME [--lower]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s [--no-lines] [--add=confirm,identity,fstat,lstat,note|now|all] DRIVE_DIR "
+            "CALLSIGN LIST_NAME [--lower]\n",
+            argv[0]);
         return 2;
     }
     const std::string drive = argv[arg];
