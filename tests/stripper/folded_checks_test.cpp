@@ -3,7 +3,8 @@
 // records its calls or makes one deletion fail. A message, the work file and
 // the list file the run opened are deleted on what their opens found, with
 // no look at them by name; a file read to the length its open found ends
-// without a read that confirms it; the work file's last try at the end,
+// without a read that confirms it, and each file written goes out in one
+// write at its close; the work file's last try at the end,
 // which the run did not open, is looked at by name first. A deletion the
 // kernel fails shows its failure at its statement and loses no text.
 
@@ -129,6 +130,51 @@ TEST(FoldedChecks, FilesTheRunOpenedAreNeitherLookedAtAgainNorReadPastTheirLengt
     EXPECT_EQ(looked_at, std::vector<std::string>{"zebstrip.$$$"});
     for (int n = 1; n <= 4; ++n)
         EXPECT_EQ(o.tree.count(message_path(n)), 1u) << n;
+}
+
+// What the program hands over to a file it writes goes out in one write at
+// the close, where nothing between could fail first: the read at the length
+// the message's open found and the close of a file only read from make no
+// call of their own.
+TEST(FoldedChecks, EachFileWrittenIsWrittenOnceAtItsClose) {
+    if (!strace_works())
+        GTEST_SKIP() << "strace cannot trace a child here (not installed, or ptrace not permitted)";
+    TestDrive d;
+    fill(d, {300, 5000, 40000});
+    std::string log = "/tmp/zebstrip-writes-once-" + std::to_string(getpid()) + ".log";
+    Outcome o = run_traced(d, {"-qq", "-y", "-e", "trace=openat,write,close", "-o", log});
+    std::istringstream in(support::ReadFileOrEmpty(log));
+    unlink(log.c_str());
+    ASSERT_EQ(o.status, 0) << describe(o);
+    EXPECT_TRUE(failures_shown(o.screen).empty()) << o.screen;
+
+    static const std::regex opened(R"re(^openat\(.*"([^"]+)", O_WRONLY.* = \d+)re");
+    static const std::regex call(R"(^(write|close)\(\d+<([^>]*)>)");
+    // For every file of the run opened for writing, in order: what was
+    // done with it until its close ("w" a write, "c" the close).
+    std::vector<std::string> uses;
+    std::vector<std::string> open_names;
+    std::string line;
+    std::smatch m;
+    while (std::getline(in, line)) {
+        if (std::regex_search(line, m, opened) && names_a_file_of_the_run(m[1].str())) {
+            uses.push_back(m[1].str() + ":");
+            open_names.push_back(m[1].str());
+        } else if (std::regex_search(line, m, call) && names_a_file_of_the_run(m[2].str())) {
+            for (std::size_t i = uses.size(); i-- > 0;)
+                if (m[2].str().ends_with(open_names[i]) && !uses[i].ends_with("c")) {
+                    uses[i] += m[1].str() == "write" ? "w" : "c";
+                    break;
+                }
+        }
+    }
+    // Per message: the work file, then the message made anew.
+    std::vector<std::string> expected;
+    for (int n = 1; n <= 3; ++n) {
+        expected.push_back("zebstrip.$$$:wc");
+        expected.push_back("M_00000" + std::to_string(n) + ".MES:wc");
+    }
+    EXPECT_EQ(uses, expected);
 }
 
 // A deletion the kernel fails, at the message (11110) or at the work file
