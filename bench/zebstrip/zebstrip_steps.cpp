@@ -18,9 +18,9 @@
 //
 // --no-lines copies the bytes unchanged instead of cutting the lines.
 // --add puts back calls zebstrip makes beyond these steps, to price each:
-//   confirm  a read that confirms the end of each file read (and, as
-//            zebstrip's file layer writes what it gathered before any
-//            physical read, the write split in two around it)
+//   confirm  a read that confirms the end of each file read, and the
+//            write split in two around it, as zebstrip's file layer made
+//            it when it wrote what it gathered before every such read
 //   identity an fstat of the work file when it is created (its identity)
 //   fstat    an fstat of the work file opened for reading
 //   lstat    an lstat of the message and of the work file before each deletion
