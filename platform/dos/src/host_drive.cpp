@@ -718,10 +718,11 @@ void HostDrive::close(int handle) {
             }
         }
     };
-    if (slot.read_only) {
+    if (slot.read_only && !slot.has_gathered()) {
         // Closing a file only read from writes nothing: what was gathered
         // for other files may wait, unless the close fails, when it goes
-        // out first, as it would have before the close.
+        // out first, as it would have before the close. (Chunks handed to
+        // a file opened for reading fail at its close as before.)
         step([&] {
             show_console_output();
             if (owing_)
