@@ -4,12 +4,15 @@
 // what the console still holds, gives the user's screen buffer back, says
 // where it broke off and ends the program with STATUS_CONTROL_C_EXIT, as
 // Windows ends a console program on Ctrl-C. While breaks are held it is only
-// noted; a close then waits for the run to end through its clean-up.
+// noted; a close then waits for the run to end through its clean-up. A
+// fault of the program (an exception it leaves unhandled, or abort) does the
+// same once, held or not, and then ends the program as the fault would.
 #include "dos/breaks.h"
 
 #include "dos/console.h"
 #include "dos/statement.h"
 #include "host/ending_signals.h"
+#include "host/program_faults.h"
 
 #include <atomic>
 #include <cstring>
@@ -43,21 +46,27 @@ struct Line {
     }
 };
 
-void say_break(int sig) noexcept {
+// "zebstrip: ended by a break in 11210 (SIGINT); no message was being
+// rewritten", with the lines kept to be said first. A fault says "a fault";
+// `after` is left off when the run cannot tell it.
+void say_ending(int sig, const char* what, bool say_after) noexcept {
     if (const char* first = break_first.load(); first != nullptr)
         host::say_on_standard_error(first, std::strlen(first));
     if (break_prefix == nullptr)
         return;
     Line line;
     line.add(break_prefix);
-    line.add("ended by a break in ");
+    line.add("ended by ");
+    line.add(what);
+    line.add(" in ");
     line.add_number(current_statement);
     line.add(" (");
     host::SignalWords words;
     host::describe_signal(sig, words);
     line.add(words.name);
     line.add(")");
-    line.add(break_after);
+    if (say_after)
+        line.add(break_after);
     line.add("\n");
     host::say_on_standard_error(line.text, line.len);
 }
@@ -68,10 +77,25 @@ void on_break(int sig) noexcept {
     end_by_break(sig);
 }
 
+// A fault comes also inside the hold: then a message may stand deleted
+// with its new text in the work file, and the line does not say otherwise.
+// The console's lock is taken on the faulting thread, which may already
+// hold it (a fault inside a change of the screen): what is pending then is
+// written as far as it got.
+void end_on_fault(int sig) noexcept {
+    if (!host::begin_ending())
+        return;
+    const bool held = host::ending_signals_held();
+    write_out_console_on_break();
+    give_back_screen();
+    say_ending(sig, "a fault", !held);
+}
+
 } // namespace
 
 void install_break_handling() {
     host::catch_ending_signals(on_break);
+    host::catch_program_faults(end_on_fault);
 }
 
 void end_by_break(int sig) noexcept {
@@ -82,7 +106,7 @@ void end_by_break(int sig) noexcept {
     // changes nothing on the screen or in the output any more.
     write_out_console_on_break();
     give_back_screen();
-    say_break(sig);
+    say_ending(sig, "a break", true);
     host::end_by_signal(sig);
 }
 
