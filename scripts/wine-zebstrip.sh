@@ -27,11 +27,13 @@ wine=$(command -v wine || echo /usr/lib/wine/wine64)
 
 # --- builds ---------------------------------------------------------------
 cmake --preset windows >/dev/null
-cmake --build --preset windows --target zebstrip host_win32_test
+cmake --build --preset windows --target zebstrip host_win32_test program_faults_test fault_injector
 [ -x "$linux" ] || { cmake --preset dev >/dev/null && cmake --build --preset dev --target zebstrip; }
 
 # --- Wine -----------------------------------------------------------------
-export WINEPREFIX=$out/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No Wine debugger for a program that faults (it would write its report to
+# the program's standard output): the fault then ends the program at once.
+export WINEPREFIX=$out/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 unset DISPLAY
 cleanup() { wineserver -k 2>/dev/null || true; }
 trap cleanup EXIT
@@ -61,6 +63,15 @@ if ! timeout 60 "$wine" "$root/build/windows/tests/win32/host_win32_test.exe" "$
   >"$out/host_win32_test.log" 2>&1; then
   echo "wine zebstrip: host_win32_test failed:"
   cat "$out/host_win32_test.log"
+  exit 1
+fi
+
+# Each kind of fault raised in a child of the test, which must run its
+# ending once and end with the fault's own code.
+if ! timeout 120 "$wine" "$root/build/windows/tests/win32/program_faults_test.exe" \
+  >"$out/program_faults_test.log" 2>&1; then
+  echo "wine zebstrip: program_faults_test failed:"
+  grep -v '^wine: Unhandled' "$out/program_faults_test.log"
   exit 1
 fi
 
@@ -402,6 +413,63 @@ else
   failed=$((failed + 1))
   echo "wine zebstrip: $name: ${problems[*]}"
   head -20 "$dir/tree.diff"
+fi
+
+# --- a fault while it waits for its key --------------------------------------
+# The program is made to fault from outside, with nothing in it for that:
+# SIGSEGV sent to the Linux build, a thread started at address 0 in
+# zebstrip.exe (an access violation there). Both write out what they hold,
+# give the console back, say where they were, and end by the fault: the
+# Linux build by its signal (139), zebstrip.exe with the exception's code
+# (0xC0000005, of which Wine passes on the low byte). The lines are the
+# same but for the fault's name; Wine adds one line of its own.
+name=fault_in_wait
+dir=$out/drives/$name
+mkdir -p "$dir/linux/drive" "$dir/wine/drive"
+make_sample "$dir/linux"
+make_sample "$dir/wine"
+# fault_run SIDE INJECT COMMAND...: as run's wait, with INJECT (a command,
+# given the pid) in place of the break. Prints the exit status.
+fault_run() {
+  local side=$1 inject=$2
+  shift 2
+  local status=0 tries=300
+  sleep 60 | (cd "$side/drive" && ulimit -c 0 && exec "$@" >"$side.out" 2>"$side.err") &
+  local pid=$!
+  until grep -q 'continue_' "$side.out" 2>/dev/null || [ $tries -eq 0 ]; do
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  $inject "$pid" >"$side.inject" 2>&1 || true
+  wait "$pid" || status=$?
+  echo "$status"
+}
+segv() { kill -SEGV "$1"; }
+inject() { timeout 60 "$wine" "$root/build/windows/tests/win32/fault_injector.exe" zebstrip.exe; }
+linux_status=$(ZEBSTRIP_DRIVE="$dir/linux/drive" fault_run "$dir/linux" segv "$linux" /V)
+wine_status=$(ZEBSTRIP_DRIVE="$(winpath "$dir/wine/drive")" fault_run "$dir/wine" inject \
+  timeout 120 "$wine" "$exe" /V)
+problems=()
+[ "$linux_status" = 139 ] || problems+=("Linux exit status $linux_status, not 139")
+[ "$wine_status" = 5 ] || problems+=("Wine exit status $wine_status, not 5 ($(cat "$dir/wine.inject"))")
+tree_of "$dir/linux" >"$dir/linux.tree"
+tree_of "$dir/wine" >"$dir/wine.tree"
+diff -u "$dir/linux.tree" "$dir/wine.tree" >"$dir/tree.diff" || problems+=("trees differ (tree.diff)")
+cmp -s "$dir/linux.out" "$dir/wine.out" ||
+  problems+=("standard output differs: $(cmp "$dir/linux.out" "$dir/wine.out" 2>&1 || true)")
+sed 's/ (SIGSEGV)/ (FAULT)/' "$dir/linux.err" >"$dir/linux.err.lines"
+grep -v '^wine: Unhandled page fault\|^wine client error:' "$dir/wine.err" |
+  sed 's/ (EXCEPTION_ACCESS_VIOLATION)/ (FAULT)/' >"$dir/wine.err.lines" || true
+diff -u "$dir/linux.err.lines" "$dir/wine.err.lines" >"$dir/stderr.diff" ||
+  problems+=("standard error differs (stderr.diff)")
+grep -q '^zebstrip: ended by a fault in [0-9]* (FAULT); no message was being rewritten$' "$dir/wine.err.lines" ||
+  problems+=("no fault line: $(head -c 300 "$dir/wine.err")")
+if [ ${#problems[@]} -eq 0 ]; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  echo "wine zebstrip: $name: ${problems[*]}"
+  cat "$dir/tree.diff" "$dir/stderr.diff" | head -20
 fi
 
 if [ "$failed" -ne 0 ]; then

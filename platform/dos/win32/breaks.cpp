@@ -13,6 +13,7 @@
 #include "dos/statement.h"
 #include "host/ending_signals.h"
 #include "host/program_faults.h"
+#include "host/win32/fault_names.h"
 
 #include <atomic>
 #include <cstring>
@@ -61,9 +62,14 @@ void say_ending(int sig, const char* what, bool say_after) noexcept {
     line.add(" in ");
     line.add_number(current_statement);
     line.add(" (");
+    host::FaultName fault;
     host::SignalWords words;
-    host::describe_signal(sig, words);
-    line.add(words.name);
+    if (host::name_program_fault(sig, fault)) {
+        line.add(fault.text);
+    } else {
+        host::describe_signal(sig, words);
+        line.add(words.name);
+    }
     line.add(")");
     if (say_after)
         line.add(break_after);
