@@ -9,8 +9,8 @@
 // reached.
 #include <cstdio>
 #include <cwchar>
-#include <windows.h>
 #include <tlhelp32.h>
+#include <windows.h>
 
 namespace {
 
