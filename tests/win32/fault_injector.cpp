@@ -9,8 +9,10 @@
 // reached.
 #include <cstdio>
 #include <cwchar>
-#include <tlhelp32.h>
 #include <windows.h>
+
+// After windows.h, whose types it uses.
+#include <tlhelp32.h>
 
 namespace {
 

@@ -5,13 +5,12 @@
 // exception's code, as an unhandled exception ends it. An abort ends as the
 // C runtime ends it, with status 3.
 //
-// Most exceptions reach the process's top-level filter, and after the
+// The exceptions reach the process's top-level filter, and after the
 // ending the system's own handling of an unhandled exception goes on (its
-// error report, a debugger). The C runtime's own frame handler takes the
-// arithmetic faults and a stack overflow before that filter and ends the
-// program quietly; for those a vectored handler, which comes first, runs
-// the ending and hands the exception to the system's unhandled-exception
-// handling itself (a stack overflow ends at once with its code).
+// error report, a debugger). A stack overflow does not come so far: the
+// program ends quietly with 0 before that. A vectored handler, which comes
+// before every other, takes it: the ending, then the end with its code at
+// once (the system's report starts a process, more than the room left).
 //
 // Both run on the faulting thread's stack. After a stack overflow only
 // what the thread was guaranteed beyond its guard page is left, so the
@@ -33,30 +32,29 @@ namespace {
 struct ProgramFault {
     DWORD code;
     const char* name;
-    bool taken_first; // by the vectored handler, before the C runtime's
 };
 // The exception codes documented for EXCEPTION_RECORD.
 constexpr ProgramFault kProgramFaults[] = {
-    {EXCEPTION_ACCESS_VIOLATION, "EXCEPTION_ACCESS_VIOLATION", false},
-    {EXCEPTION_ARRAY_BOUNDS_EXCEEDED, "EXCEPTION_ARRAY_BOUNDS_EXCEEDED", false},
-    {EXCEPTION_BREAKPOINT, "EXCEPTION_BREAKPOINT", false},
-    {EXCEPTION_DATATYPE_MISALIGNMENT, "EXCEPTION_DATATYPE_MISALIGNMENT", false},
-    {EXCEPTION_FLT_DENORMAL_OPERAND, "EXCEPTION_FLT_DENORMAL_OPERAND", true},
-    {EXCEPTION_FLT_DIVIDE_BY_ZERO, "EXCEPTION_FLT_DIVIDE_BY_ZERO", true},
-    {EXCEPTION_FLT_INEXACT_RESULT, "EXCEPTION_FLT_INEXACT_RESULT", true},
-    {EXCEPTION_FLT_INVALID_OPERATION, "EXCEPTION_FLT_INVALID_OPERATION", true},
-    {EXCEPTION_FLT_OVERFLOW, "EXCEPTION_FLT_OVERFLOW", true},
-    {EXCEPTION_FLT_STACK_CHECK, "EXCEPTION_FLT_STACK_CHECK", true},
-    {EXCEPTION_FLT_UNDERFLOW, "EXCEPTION_FLT_UNDERFLOW", true},
-    {EXCEPTION_ILLEGAL_INSTRUCTION, "EXCEPTION_ILLEGAL_INSTRUCTION", false},
-    {EXCEPTION_IN_PAGE_ERROR, "EXCEPTION_IN_PAGE_ERROR", false},
-    {EXCEPTION_INT_DIVIDE_BY_ZERO, "EXCEPTION_INT_DIVIDE_BY_ZERO", true},
-    {EXCEPTION_INT_OVERFLOW, "EXCEPTION_INT_OVERFLOW", true},
-    {EXCEPTION_INVALID_DISPOSITION, "EXCEPTION_INVALID_DISPOSITION", false},
-    {EXCEPTION_NONCONTINUABLE_EXCEPTION, "EXCEPTION_NONCONTINUABLE_EXCEPTION", false},
-    {EXCEPTION_PRIV_INSTRUCTION, "EXCEPTION_PRIV_INSTRUCTION", false},
-    {EXCEPTION_SINGLE_STEP, "EXCEPTION_SINGLE_STEP", false},
-    {EXCEPTION_STACK_OVERFLOW, "EXCEPTION_STACK_OVERFLOW", true},
+    {EXCEPTION_ACCESS_VIOLATION, "EXCEPTION_ACCESS_VIOLATION"},
+    {EXCEPTION_ARRAY_BOUNDS_EXCEEDED, "EXCEPTION_ARRAY_BOUNDS_EXCEEDED"},
+    {EXCEPTION_BREAKPOINT, "EXCEPTION_BREAKPOINT"},
+    {EXCEPTION_DATATYPE_MISALIGNMENT, "EXCEPTION_DATATYPE_MISALIGNMENT"},
+    {EXCEPTION_FLT_DENORMAL_OPERAND, "EXCEPTION_FLT_DENORMAL_OPERAND"},
+    {EXCEPTION_FLT_DIVIDE_BY_ZERO, "EXCEPTION_FLT_DIVIDE_BY_ZERO"},
+    {EXCEPTION_FLT_INEXACT_RESULT, "EXCEPTION_FLT_INEXACT_RESULT"},
+    {EXCEPTION_FLT_INVALID_OPERATION, "EXCEPTION_FLT_INVALID_OPERATION"},
+    {EXCEPTION_FLT_OVERFLOW, "EXCEPTION_FLT_OVERFLOW"},
+    {EXCEPTION_FLT_STACK_CHECK, "EXCEPTION_FLT_STACK_CHECK"},
+    {EXCEPTION_FLT_UNDERFLOW, "EXCEPTION_FLT_UNDERFLOW"},
+    {EXCEPTION_ILLEGAL_INSTRUCTION, "EXCEPTION_ILLEGAL_INSTRUCTION"},
+    {EXCEPTION_IN_PAGE_ERROR, "EXCEPTION_IN_PAGE_ERROR"},
+    {EXCEPTION_INT_DIVIDE_BY_ZERO, "EXCEPTION_INT_DIVIDE_BY_ZERO"},
+    {EXCEPTION_INT_OVERFLOW, "EXCEPTION_INT_OVERFLOW"},
+    {EXCEPTION_INVALID_DISPOSITION, "EXCEPTION_INVALID_DISPOSITION"},
+    {EXCEPTION_NONCONTINUABLE_EXCEPTION, "EXCEPTION_NONCONTINUABLE_EXCEPTION"},
+    {EXCEPTION_PRIV_INSTRUCTION, "EXCEPTION_PRIV_INSTRUCTION"},
+    {EXCEPTION_SINGLE_STEP, "EXCEPTION_SINGLE_STEP"},
+    {EXCEPTION_STACK_OVERFLOW, "EXCEPTION_STACK_OVERFLOW"},
 };
 
 // Room on the stack for the ending after a stack overflow.
@@ -102,15 +100,9 @@ LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* info) {
 
 LONG WINAPI on_first_chance(EXCEPTION_POINTERS* info) {
     const DWORD code = info->ExceptionRecord->ExceptionCode;
-    const ProgramFault* fault = known_fault(code);
-    if (fault == nullptr || !fault->taken_first)
+    if (code != EXCEPTION_STACK_OVERFLOW)
         return EXCEPTION_CONTINUE_SEARCH;
     run_ending_once(static_cast<int>(code));
-    // As if no handler had taken it: the system's report or debugger, then
-    // the end with the exception's code. After a stack overflow what is
-    // left of the stack is too little for the report (it starts a process).
-    if (code != EXCEPTION_STACK_OVERFLOW)
-        UnhandledExceptionFilter(info);
     TerminateProcess(GetCurrentProcess(), code);
     return EXCEPTION_CONTINUE_SEARCH;
 }
