@@ -346,6 +346,7 @@ typedef struct tagOFSTRUCT {
 #define GWL_STYLE (-16)
 #define CS_VREDRAW 0x0001
 #define CS_HREDRAW 0x0002
+#define CS_SAVEBITS 0x0800
 #define CW_USEDEFAULT ((short)0x8000)
 #define COLOR_SCROLLBAR 0
 #define COLOR_BACKGROUND 1

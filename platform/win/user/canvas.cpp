@@ -3,13 +3,17 @@
 #include <algorithm>
 
 #include "user/mnemonic.h"
+#include "user/saved_bits.h"
 
 namespace win16 {
 
 bool Canvas::Covered(int col, int row) const {
     for (const CellRect& r : covered_)
-        if (r.Contains(col, row))
+        if (r.Contains(col, row)) {
+            // The window above no longer hides what it kept, if it did.
+            NoteDrawnUnder(r);
             return true;
+        }
     return false;
 }
 

@@ -48,6 +48,7 @@ BOOL FAR PASCAL RegisterClass(const WNDCLASS FAR* lpWndClass) {
     cls.proc = lpWndClass->lpfnWndProc;
     cls.instance = lpWndClass->hInstance;
     cls.icon = lpWndClass->hIcon;
+    cls.saves_bits = (lpWndClass->style & CS_SAVEBITS) != 0;
     if (lpWndClass->lpszMenuName &&
         reinterpret_cast<std::uintptr_t>(lpWndClass->lpszMenuName) > 0xFFFF)
         cls.menu_name = lpWndClass->lpszMenuName;

@@ -242,7 +242,9 @@ LONG FAR PASCAL DialogWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lPa
 } // namespace
 
 WindowClassEntry DialogClass() {
-    return BuiltInClass("#32770", DialogWindowProc, MakeExtra<DialogState>, true);
+    WindowClassEntry cls = BuiltInClass("#32770", DialogWindowProc, MakeExtra<DialogState>, true);
+    cls.saves_bits = true; // dialogs and message boxes give back what lay under them
+    return cls;
 }
 
 int RunModalDialog(const DialogResource& tmpl, HINSTANCE hInstance, HWND hWndParent,

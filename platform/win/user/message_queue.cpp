@@ -228,9 +228,8 @@ InputEvent WaitForInput() {
         throw InputEnded();
     for (;;) {
         DeliverPaints();
-        PaintOverlays(ScreenGrid());
         backend->Follow(WhereTheUserWorks());
-        backend->Present(ScreenGrid());
+        backend->Present(ScreenShown());
         InputEvent event = AwaitEvent(*backend);
         switch (event.kind) {
         case InputEvent::Kind::End:

@@ -7,6 +7,7 @@
 
 #include "screen/backend.h"
 #include "user/nonclient.h"
+#include "user/saved_bits.h"
 #include "user/screen_grid.h"
 #include "user/system_menu.h"
 #include "user/window_tree.h"
@@ -90,6 +91,20 @@ std::vector<CellRect> CoveredCells(const Window& w) {
     return covered;
 }
 
+// The shown top-level windows above the window's own.
+std::vector<HWND> WindowsAbove(const Window& w) {
+    std::vector<HWND> above;
+    HWND top = TopLevelOf(w.handle);
+    const auto& order = TopLevelWindows();
+    auto at = std::find(order.begin(), order.end(), top);
+    if (at == order.end())
+        return above;
+    for (auto it = at + 1; it != order.end(); ++it)
+        if (const Window* a = LookupWindow(*it); a && IsShown(*a))
+            above.push_back(*it);
+    return above;
+}
+
 HWND FirstToPaint(HWND hwnd) {
     const Window* w = LookupWindow(hwnd);
     if (!w || !w->visible || w->destroying)
@@ -139,6 +154,7 @@ bool IsShownOnScreen(const Window& w) {
 
 void Invalidate() {
     MarkDesktopDirty();
+    ForgetAllSavedBits();
     for (HWND top : TopLevelWindows())
         if (Window* w = LookupWindow(top))
             MarkWhole(*w);
@@ -158,23 +174,48 @@ void InvalidateCells(Window& w, const CellRect& cells, bool erase, bool frame) {
             InvalidateCells(*c, cut, true, true);
 }
 
+void Uncover(Window& w, const CellRect& before, bool in_place) {
+    // A window that kept the cells under it and went from where it was puts
+    // them back, and the windows under it have nothing to paint.
+    if (in_place && SameCells(before, w.rect)) {
+        std::vector<HWND> above = WindowsAbove(w);
+        std::vector<CellRect> above_cells;
+        for (HWND a : above)
+            above_cells.push_back(LookupWindow(a)->rect);
+        if (RestoreSavedBits(w, above_cells)) {
+            // What those above kept of this window is gone with it.
+            for (HWND a : above)
+                if (const Window* up = LookupWindow(a))
+                    if (!IsEmpty(Intersection(up->rect, before)))
+                        ForgetSavedBits(a);
+            return;
+        }
+    }
+    ForgetSavedBits(w.handle);
+    ScreenGrid().Fill(before.col, before.row, before.width, before.height, ' ', CellRole::Desktop);
+    NoteCellsChanged(before);
+    for (HWND top : TopLevelWindows())
+        if (Window* other = LookupWindow(top); other && other != &w)
+            InvalidateCells(*other, before, true, true);
+}
+
 void RedrawPlaced(Window& w, const CellRect& before, bool was_shown, bool was_iconic) {
     FollowScreenSize();
     bool shown = IsShown(w);
     bool moved = !SameCells(before, w.rect) || was_iconic != IsIconic(w);
     // The cells it left show the desktop again, and whatever other window
     // lies there paints them.
-    if (was_shown && (moved || !shown) && !DesktopDirty()) {
-        ScreenGrid().Fill(before.col, before.row, before.width, before.height, ' ',
-                          CellRole::Desktop);
-        for (HWND top : TopLevelWindows())
-            if (Window* other = LookupWindow(top); other && other != &w)
-                InvalidateCells(*other, before, true, true);
-    }
+    if (was_shown && (moved || !shown) && !DesktopDirty())
+        Uncover(w, before, !moved);
+    else if (moved || !shown)
+        ForgetSavedBits(w.handle);
     if (!shown)
         return;
     if (DesktopDirty())
         NextWindowToPaint(); // the desktop under it first
+    // A window that keeps what lies under it takes it before it is drawn.
+    if ((!was_shown || moved) && SavesBits(w))
+        SaveBitsUnder(w);
     // A window new on the screen or moved paints whole, its children too; an
     // icon is all frame.  Else what its client area shows stays.
     if ((!was_shown || moved) && !IsIconic(w))
@@ -233,6 +274,7 @@ HWND NextWindowToPaint() {
     FollowScreenSize();
     if (DesktopDirty()) {
         ScreenGrid().Clear(CellRole::Desktop);
+        ForgetAllSavedBits();
         DesktopCleared();
     }
     for (HWND top : TopLevelWindows())
@@ -254,9 +296,17 @@ void DeliverPaints() {
     }
 }
 
-void PaintOverlays(CellGrid& grid) {
-    Canvas screen(grid, CellRect{0, 0, grid.Width(), grid.Height()});
+const CellGrid& ScreenShown() {
+    CellRect menu, item;
+    if (!DroppedSystemMenu(&menu, &item))
+        return ScreenGrid();
+    // The menu goes on a copy: the windows' cells under it stay as they are,
+    // and are shown again when it goes, with nothing to paint.
+    static CellGrid shown;
+    shown = ScreenGrid();
+    Canvas screen(shown, CellRect{0, 0, shown.Width(), shown.Height()});
     PaintSystemMenu(screen);
+    return shown;
 }
 
 Canvas WindowCanvas(const Window& w) {

@@ -33,6 +33,12 @@ bool IsShownOnScreen(const Window& w);
 // without an erase.
 void RedrawPlaced(Window& w, const CellRect& before, bool was_shown, bool was_iconic);
 
+// A shown top-level window left the cells `before` (hidden, destroyed or
+// moved; `in_place` when it did not move): the cells it kept under it come
+// back when they still hold, else the desktop shows there again and the
+// windows under it paint what it uncovered.
+void Uncover(Window& w, const CellRect& before, bool in_place);
+
 // The next window with an update region, parents before their children and
 // the bottom window first; 0 when none.  Clears the desktop first when the
 // whole screen is to be painted.
@@ -56,8 +62,9 @@ void PaintFrameOf(const Window& w);
 // a menu bar item; a child's frame is invalidated instead.
 void DrawFrameNow(Window& w, const CellRect& cells);
 
-// Draws what lies above every window: the dropped system menu.
-void PaintOverlays(CellGrid& grid);
+// The screen as the user is to see it: the grid, with what lies above every
+// window (the dropped system menu) drawn over a copy of it.
+const CellGrid& ScreenShown();
 
 // The canvas of the whole window (for WM_NCPAINT), cut to what its ancestors
 // show and leaving out the windows above it.

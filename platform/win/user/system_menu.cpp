@@ -118,7 +118,6 @@ int ItemWithMnemonic(const DroppedMenu& menu, unsigned char ch) {
 WORD Track(DroppedMenu& menu, const CellRect& box, bool iconic) {
     MouseHold hold(menu.hwnd);
     for (;;) {
-        Invalidate();
         MSG msg = NextTrackingInput();
         int col = msg.pt.x;
         int row = msg.pt.y;
@@ -185,7 +184,6 @@ void TrackSystemMenu(HWND hwnd, bool from_keyboard) {
         throw;
     }
     Dropped().reset();
-    Invalidate();
     if (command && IsWindow(hwnd))
         SendMessage(hwnd, WM_SYSCOMMAND, command, 0);
 }

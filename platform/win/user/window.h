@@ -43,6 +43,9 @@ struct WindowClassEntry {
     // WM_ERASEBKGND clears the client area; USER's own controls paint every
     // cell of theirs and leave the background to their parent.
     bool erases_background = true;
+    // A window of the class keeps the cells under it while it is up
+    // (CS_SAVEBITS; the dialog class does).
+    bool saves_bits = false;
     std::unique_ptr<WindowExtra> (*make_extra)() = nullptr;
     bool built_in = false; // one of USER's own classes, not a program's
 };

@@ -11,6 +11,7 @@
 #include "user/focus.h"
 #include "user/nonclient.h"
 #include "user/paint.h"
+#include "user/saved_bits.h"
 #include "user/screen_grid.h"
 #include "user/scroll_bar.h"
 #include "user/window_tree.h"
@@ -222,9 +223,18 @@ BOOL FAR PASCAL DestroyWindow(HWND hWnd) {
     Window* w = WindowForCall(hWnd, "DestroyWindow");
     if (!w || w->destroying)
         return FALSE;
+    bool was_shown = IsShownOnScreen(*w);
+    HWND was_active = ActiveWindow();
     w->destroying = true;
     w->visible = false; // hidden before its procedure hears of the destruction
-    Invalidate();
+    // What it covered shows again: a top-level window gives back what it
+    // kept or has the windows under it paint; a child's parent paints there.
+    if (!was_shown || DesktopDirty())
+        ForgetSavedBits(hWnd);
+    else if (!w->parent)
+        Uncover(*w, w->rect, true);
+    else if (Window* parent = LookupWindow(w->parent))
+        InvalidateCells(*parent, w->rect, true, false);
 
     // Popups owned by the window go first.
     std::vector<HWND> owned;
@@ -256,6 +266,10 @@ BOOL FAR PASCAL DestroyWindow(HWND hWnd) {
         ForgetWindow(h);
         RemoveWindow(h);
     }
+    // The window that is active now shows it in its caption at once.
+    if (HWND active = ActiveWindow(); active != was_active && active)
+        if (Window* a = LookupWindow(active))
+            DrawFrameNow(*a, a->rect);
     return TRUE;
 }
 
@@ -308,8 +322,10 @@ BOOL FAR PASCAL ShowWindow(HWND hWnd, int nCmdShow) {
     if (!sized && showing != static_cast<bool>(was_visible)) {
         if (top_level)
             RedrawPlaced(*w, before, was_shown, iconic);
-        else
-            Invalidate();
+        else if (showing)
+            InvalidateCells(*w, w->rect, true, true);
+        else if (Window* parent = LookupWindow(w->parent); parent && was_shown)
+            InvalidateCells(*parent, w->rect, true, false);
     }
     // The first show tells the window its size.
     if ((w = LookupWindow(hWnd)) && w->visible && !w->shown_before) {

@@ -110,6 +110,5 @@ int UserTest::RunLoop() {
 std::string UserTest::Screen() {
     // What the user would see at the next wait: the pending paints delivered.
     win16::DeliverPaints();
-    win16::PaintOverlays(win16::ScreenGrid());
-    return win16::ScreenGrid().Dump();
+    return win16::ScreenShown().Dump();
 }
