@@ -158,15 +158,20 @@ HWND CreateWindowAt(const WindowClassEntry& cls, const char* text, DWORD style,
         w.menu = FindMenuResource(cls.menu_name.c_str());
     LayoutNonClient(w);
 
+    HWND was_active = ActiveWindow();
     Window& added = AddWindow(std::move(owned));
     HWND handle = added.handle;
-    // A shown child paints where it is; a shown top-level window may change
-    // which window is active, whose caption shows it; a hidden one changes
-    // nothing on the screen yet.
-    if (!added.parent && added.visible)
-        Invalidate();
-    else if (added.parent && IsShownOnScreen(added))
+    // A shown window paints where it is, whole; a shown top-level window
+    // that takes the activation has the caption of the window it took it
+    // from drawn at once; a hidden one changes nothing on the screen yet.
+    if (IsShownOnScreen(added)) {
+        if (!added.parent && SavesBits(added) && !DesktopDirty())
+            SaveBitsUnder(added);
         InvalidateCells(added, added.rect, true, true);
+        if (Window* before = LookupWindow(was_active);
+            before && !added.parent && ActiveWindow() != was_active)
+            DrawFrameNow(*before, before->rect);
+    }
 
     if (SendMessage(handle, WM_CREATE, 0, 0) == -1) {
         DestroyWindow(handle);
