@@ -45,6 +45,16 @@ void TextChannels::open(int number, const std::string& name, bool output) {
     c.pos = 0;
     c.len = 0;
     c.buffer_at = 0;
+    c.out = nullptr;
+    if (output)
+        take_room(c);
+}
+
+// The output buffer goes where the file services keep the next chunk, where
+// they have such a place.
+void TextChannels::take_room(Channel& c) {
+    char* room = files_.chunk_room(c.handle);
+    c.out = room != nullptr ? room : c.bytes.data();
 }
 
 void TextChannels::open_input(int number, const std::string& name) {
@@ -196,11 +206,12 @@ void TextChannels::write_line_across(Channel& c, std::string_view line) {
 void TextChannels::put(Channel& c, std::string_view bytes) {
     while (!bytes.empty()) {
         if (c.len == kBufferSize) {
-            files_.write(c.handle, c.bytes.data(), c.len);
+            files_.write(c.handle, c.out, c.len);
             c.len = 0;
+            take_room(c);
         }
         std::size_t n = std::min(bytes.size(), kBufferSize - c.len);
-        std::memcpy(c.bytes.data() + c.len, bytes.data(), n);
+        std::memcpy(c.out + c.len, bytes.data(), n);
         c.len += n;
         bytes.remove_prefix(n);
     }
@@ -216,7 +227,7 @@ void TextChannels::close(int number) {
     c.len = 0;
     if (unwritten > 0) {
         try {
-            files_.write(handle, c.bytes.data(), unwritten);
+            files_.write(handle, c.out, unwritten);
         } catch (const dos::Failure&) {
             try {
                 files_.close(handle);

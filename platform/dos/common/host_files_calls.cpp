@@ -22,6 +22,10 @@ void HostFiles::write(int handle, const char* buffer, std::size_t size) {
     drive_->write(handle, buffer, size);
 }
 
+char* HostFiles::chunk_room(int handle) {
+    return drive_->chunk_room(handle);
+}
+
 void HostFiles::close(int handle) {
     drive_->close(handle);
 }

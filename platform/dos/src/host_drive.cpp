@@ -702,6 +702,10 @@ void HostDrive::write(int handle, const char* buffer, std::size_t size) {
     slot.write(buffer, size, current_statement);
 }
 
+char* HostDrive::chunk_room(int handle) {
+    return slot_of(handle).chunk_room();
+}
+
 // The handle is released whatever fails; the first failure is reported,
 // at the statement it belongs to.
 void HostDrive::close(int handle) {

@@ -34,6 +34,7 @@ class HostDrive {
     int open_write(const std::string& name);
     std::size_t read(int handle, char* buffer, std::size_t size);
     void write(int handle, const char* buffer, std::size_t size);
+    char* chunk_room(int handle);
     void close(int handle);
     void remove(const std::string& name);
     void remove_written(const std::string& name);

@@ -35,7 +35,7 @@ void HostHandle::start(int handle, host::File file, const host::FileFacts* opene
     gather_ = gather;
     ahead_pos_ = 0;
     ahead_len_ = 0;
-    gathered_.clear();
+    gathered_len_ = 0;
     statements_.clear();
     owes_chunk_ = false;
     length = 0;
@@ -100,25 +100,53 @@ void HostHandle::write(const char* data, std::size_t size, unsigned statement) {
         write_all(data, size);
         return;
     }
-    if (gathered_.capacity() < kMostGathered + kChunk)
-        gathered_.reserve(kMostGathered + kChunk);
-    gathered_.insert(gathered_.end(), data, data + size);
+    char* tail = chunk_room();
+    if (size > kChunk)
+        tail = room_for(size);
+    // Handed over from the room: already in place.
+    if (data != tail)
+        std::memmove(tail, data, size);
+    gathered_len_ += size;
     statements_.push_back(statement);
-    if (size != kChunk || gathered_.size() >= kMostGathered)
+    if (size != kChunk || gathered_len_ >= kMostGathered)
         write_gathered(true);
+}
+
+// What is gathered stays below kMostGathered between writes, so a chunk
+// always fits behind it.
+char* HostHandle::chunk_room() {
+    if (!gather_)
+        return nullptr;
+    if (!gathered_) {
+        gathered_capacity_ = kMostGathered + kChunk;
+        gathered_ = std::make_unique_for_overwrite<char[]>(gathered_capacity_);
+    }
+    return gathered_.get() + gathered_len_;
+}
+
+// A piece longer than a chunk (never one from a room) may need more storage.
+char* HostHandle::room_for(std::size_t size) {
+    if (gathered_len_ + size > gathered_capacity_) {
+        std::size_t capacity = gathered_len_ + size;
+        auto more = std::make_unique_for_overwrite<char[]>(capacity);
+        std::memcpy(more.get(), gathered_.get(), gathered_len_);
+        gathered_ = std::move(more);
+        gathered_capacity_ = capacity;
+    }
+    return gathered_.get() + gathered_len_;
 }
 
 void HostHandle::write_gathered(bool last_is_callers) {
     std::size_t stored = 0;
-    while (stored < gathered_.size()) {
-        ssize_t n = ::write(fd(), gathered_.data() + stored, gathered_.size() - stored);
+    while (stored < gathered_len_) {
+        ssize_t n = ::write(fd(), gathered_.get() + stored, gathered_len_ - stored);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             gathered_failed(stored, n < 0 ? failure_for_errno(errno) : 61, last_is_callers);
         stored += static_cast<std::size_t>(n);
     }
-    gathered_.clear();
+    gathered_len_ = 0;
     statements_.clear();
 }
 
@@ -129,12 +157,12 @@ void HostHandle::gathered_failed(std::size_t stored, int failure, bool last_is_c
     std::size_t chunk = stored / kChunk;
     current_statement = statements_[chunk];
     bool last = chunk + 1 == statements_.size();
-    bool full = (chunk + 1) * kChunk <= gathered_.size();
+    bool full = (chunk + 1) * kChunk <= gathered_len_;
     if (full && !(last && last_is_callers)) {
         owes_chunk_ = true;
-        std::memcpy(owed_.data(), gathered_.data() + chunk * kChunk, kChunk);
+        std::memcpy(owed_.data(), gathered_.get() + chunk * kChunk, kChunk);
     }
-    gathered_.clear();
+    gathered_len_ = 0;
     statements_.clear();
     throw Failure(failure);
 }

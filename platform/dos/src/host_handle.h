@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace dos {
@@ -54,7 +55,10 @@ class HostHandle {
     std::size_t read(char* buffer, std::size_t size);
 
     void write(const char* data, std::size_t size, unsigned statement);
-    bool has_gathered() const { return !gathered_.empty(); }
+    // Where the next chunk goes among those gathered: a write from there
+    // takes it without a copy. Null when every write is a system call.
+    char* chunk_room();
+    bool has_gathered() const { return gathered_len_ != 0; }
     // Writes what was gathered. last_is_callers: the last chunk belongs to
     // the call being made (this write, or the write the program closed the
     // file with), which the program does not hold again after a failure.
@@ -86,6 +90,7 @@ class HostHandle {
   private:
     bool at_known_end() const { return unread_ == 0; }
     void write_all(const char* data, std::size_t size);
+    char* room_for(std::size_t size);
     [[noreturn]] void gathered_failed(std::size_t stored, int failure, bool last_is_callers);
 
     int handle_ = 0;
@@ -95,7 +100,11 @@ class HostHandle {
     std::vector<char> ahead_;
     std::size_t ahead_pos_ = 0;
     std::size_t ahead_len_ = 0;
-    std::vector<char> gathered_;
+    // Storage for kMostGathered bytes and one chunk more, kept from one
+    // file to the next; it is never moved, so room handed out stays valid.
+    std::unique_ptr<char[]> gathered_;
+    std::size_t gathered_len_ = 0;
+    std::size_t gathered_capacity_ = 0;
     std::vector<unsigned> statements_; // one per chunk gathered
     bool owes_chunk_ = false;
     std::array<char, kChunk> owed_{};

@@ -33,6 +33,8 @@ class HostDrive {
     int open_write(const std::string& name);
     std::size_t read(int handle, char* buffer, std::size_t size);
     void write(int handle, const char* buffer, std::size_t size);
+    // Every write here is copied: there is no room to hand out.
+    char* chunk_room(int /*handle*/) { return nullptr; }
     void close(int handle);
     void remove(const std::string& name);
     void remove_written(const std::string& name);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -186,6 +187,53 @@ TEST_F(HostFilesTest, WriteOutSyncsWhatThisRunWrote) {
     f.remove("\\zeb\\b.txt");
     EXPECT_NO_THROW(f.write_out());
     EXPECT_NO_THROW(f.write_out()); // nothing left to write out
+}
+
+// A chunk put together in the room the files hand out goes out without a
+// copy; one from there after another file's read sent the gathered chunks
+// out, one from any other buffer, a short last piece and a piece longer than
+// the room all arrive in the order written. Unbuffered there is no room.
+TEST_F(HostFilesTest, ChunksFromTheRoomOrElsewhereArriveInOrder) {
+    put("zeb/other.txt", std::string(3000, 'o'));
+    auto chunk = [](char c) { return std::string(512, c); };
+    {
+        auto f = files();
+        int h = f.open_write("\\zeb\\out.txt");
+        char* room = f.chunk_room(h);
+        ASSERT_NE(room, nullptr);
+        std::memset(room, 'a', 512);
+        f.write(h, room, 512);
+        room = f.chunk_room(h);
+        std::memset(room, 'b', 512);
+        // A read that goes to the system sends out what is gathered.
+        int other = f.open_read("\\zeb\\other.txt");
+        char buf[512];
+        ASSERT_EQ(f.read(other, buf, sizeof buf), 512u);
+        EXPECT_EQ(get("zeb/out.txt"), chunk('a'));
+        f.write(h, room, 512);
+        const std::string plain = chunk('c');
+        f.write(h, plain.data(), plain.size());
+        // Up to the most gathered, then a piece longer than a chunk behind it.
+        for (int i = 0; i < 124; ++i) {
+            room = f.chunk_room(h);
+            std::memset(room, 'd', 512);
+            f.write(h, room, 512);
+        }
+        const std::string longer(2000, 'e');
+        f.write(h, longer.data(), longer.size());
+        room = f.chunk_room(h);
+        std::memcpy(room, "end", 3);
+        f.write(h, room, 3);
+        f.close(h);
+        f.close(other);
+    }
+    EXPECT_EQ(get("zeb/out.txt"), chunk('a') + chunk('b') + chunk('c') +
+                                      std::string(124 * 512, 'd') + std::string(2000, 'e') + "end");
+    dos::HostFiles unbuffered(drive_root.string(), (drive_root / "work").string(),
+                              dos::HostFiles::Transfer::Unbuffered);
+    int h = unbuffered.open_write("\\zeb\\plain.txt");
+    EXPECT_EQ(unbuffered.chunk_room(h), nullptr);
+    unbuffered.close(h);
 }
 
 // A stranger's file outside the drive behind a link at every kind of name:

@@ -48,7 +48,7 @@ class TextChannels {
         Channel& c = in_use(channel, true);
         // Most lines fit in what the buffer has left.
         if (line.size() + 2 <= kBufferSize - c.len) {
-            char* at = c.bytes.data() + c.len;
+            char* at = c.out + c.len;
             std::memcpy(at, line.data(), line.size());
             at[line.size()] = '\r';
             at[line.size() + 1] = '\n';
@@ -94,6 +94,10 @@ class TextChannels {
         std::size_t len = 0;
         std::array<std::uint64_t, kMarkWords> crs{}; // the CRs of [base, len)
         std::vector<char> bytes;                     // kept from one file to the next
+        // An output channel's buffer: the file services' room for the next
+        // chunk where they have one, so that it goes to them without a copy,
+        // else bytes.
+        char* out = nullptr;
         std::string across;        // a line that does not fit the window, or holds NULs
         std::size_t buffer_at = 0; // where in the file the last buffer read begins
     };
@@ -139,6 +143,7 @@ class TextChannels {
     std::string_view read_line_across(Channel& c, bool after_lf);
     [[gnu::noinline]] void write_line_across(Channel& c, std::string_view line);
     void put(Channel& c, std::string_view bytes);
+    void take_room(Channel& c);
 
     dos::FileServices& files_;
     std::array<Channel, kChannels + 1> channels_{};

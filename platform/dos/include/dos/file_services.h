@@ -22,6 +22,12 @@ class FileServices {
     virtual std::size_t read(int handle, char* buffer, std::size_t size) = 0;
     // Writes all size bytes (a short write is a full disk, 61).
     virtual void write(int handle, const char* buffer, std::size_t size) = 0;
+    // Room for the next 512 bytes of a file opened for writing, where the
+    // services keep what is written, so that a write() of them from there
+    // takes no copy; null where they have no such place. It stays usable
+    // until the file is written to or closed (a write from it after other
+    // operations is still taken, copied where needed).
+    virtual char* chunk_room(int /*handle*/) { return nullptr; }
     // Closes the handle; it is released even when the close reports a failure.
     virtual void close(int handle) = 0;
     // Deletes the one file named; never expands wildcards.

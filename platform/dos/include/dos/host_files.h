@@ -48,6 +48,7 @@ class HostFiles : public FileServices {
     int open_write(const std::string& name) override;
     std::size_t read(int handle, char* buffer, std::size_t size) override;
     void write(int handle, const char* buffer, std::size_t size) override;
+    char* chunk_room(int handle) override;
     void close(int handle) override;
     void remove(const std::string& name) override;
     void remove_written(const std::string& name) override;
