@@ -23,20 +23,19 @@ void TextChannels::note_on_file(int number, const std::string& note) {
 }
 
 bool TextChannels::is_open(int number) const {
-    return number >= 1 && number <= kChannels && channels_[static_cast<std::size_t>(number)].open;
+    return number >= 1 && number <= kChannels && channels_[static_cast<std::size_t>(number)].open();
 }
 
 void TextChannels::open(int number, const std::string& name, bool output) {
     Channel& c = channel(number);
-    if (c.open)
+    if (c.open())
         throw dos::Failure(55);
     int handle = output ? files_.open_write(name) : files_.open_read(name);
     // The storage and its bytes stay for the next file.
     std::size_t need = output ? kBufferSize : kWindow + kScanSlack;
     if (c.bytes.size() < need)
         c.bytes.resize(need);
-    c.open = true;
-    c.output = output;
+    c.use = output ? Channel::Use::Output : Channel::Use::Input;
     c.handle = handle;
     c.data_ended = false;
     c.holds_nul = false;
@@ -219,11 +218,12 @@ void TextChannels::put(Channel& c, std::string_view bytes) {
 
 void TextChannels::close(int number) {
     Channel& c = channel(number);
-    if (!c.open)
+    if (!c.open())
         return;
-    c.open = false;
+    const bool output = c.output();
+    c.use = Channel::Use::Closed;
     int handle = c.handle;
-    std::size_t unwritten = c.output ? c.len : 0;
+    std::size_t unwritten = output ? c.len : 0;
     c.len = 0;
     if (unwritten > 0) {
         try {

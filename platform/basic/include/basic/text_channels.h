@@ -81,8 +81,12 @@ class TextChannels {
 
   private:
     struct Channel {
-        bool open = false;
-        bool output = false;
+        // Closed, or open in one direction: one byte, so that the check
+        // every read and write makes is one comparison.
+        enum class Use : unsigned char { Closed, Input, Output };
+        Use use = Use::Closed;
+        bool open() const { return use != Use::Closed; }
+        bool output() const { return use == Use::Output; }
         int handle = 0;
         bool data_ended = false; // physical end or Ctrl-Z reached
         bool holds_nul = false;  // the last buffer read holds a NUL byte
@@ -111,7 +115,7 @@ class TextChannels {
     // The channel open in the given direction; anything else is failure 52.
     Channel& in_use(int number, bool output) {
         Channel& c = channel(number);
-        if (!c.open || c.output != output) [[unlikely]]
+        if (c.use != (output ? Channel::Use::Output : Channel::Use::Input)) [[unlikely]]
             bad_channel();
         return c;
     }
