@@ -1,72 +1,24 @@
 #include "dos/breaks.h"
 
+#include "break_line.h"
 #include "dos/console.h"
-#include "dos/statement.h"
 #include "host/ending_signals.h"
 #include "host/program_faults.h"
 #include "terminal_mode.h"
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <unistd.h>
 
 namespace dos {
 
 namespace {
 
-const char* break_prefix = nullptr;
-const char* break_after = "";
-std::atomic<const char*> break_first{nullptr};
-
-// A line built in a fixed buffer with nothing but copies, as a signal
-// handler may; what does not fit is left off.
-struct Line {
-    char text[512];
-    std::size_t len = 0;
-    void add(const char* s) noexcept {
-        for (; *s != '\0' && len < sizeof text; ++s)
-            text[len++] = *s;
-    }
-    void add_number(unsigned n) noexcept {
-        char digits[12];
-        std::size_t k = 0;
-        do {
-            digits[k++] = static_cast<char>('0' + n % 10);
-            n /= 10;
-        } while (n != 0);
-        while (k > 0 && len < sizeof text)
-            text[len++] = digits[--k];
-    }
-};
-
-// "zebstrip: ended by a break in 11210 (SIGINT); no message was being
-// rewritten", with the lines kept to be said first. A fault says "a fault";
-// `after` is left off when the run cannot tell it.
-void say_ending(int sig, const char* what, bool say_after) noexcept {
-    if (const char* first = break_first.load(); first != nullptr) {
-        ssize_t ignored = write(STDERR_FILENO, first, std::strlen(first));
-        (void)ignored;
-    }
-    if (break_prefix == nullptr)
-        return;
-    Line line;
-    line.add(break_prefix);
-    line.add("ended by ");
-    line.add(what);
-    line.add(" in ");
-    line.add_number(current_statement);
-    line.add(" (");
+// The signal's name: "SIGINT".
+void say_ending_for(int sig, const char* what, bool say_after) noexcept {
     host::SignalWords words;
     host::describe_signal(sig, words);
-    line.add(words.name);
-    line.add(")");
-    if (say_after)
-        line.add(break_after);
-    line.add("\n");
-    ssize_t ignored = write(STDERR_FILENO, line.text, line.len);
-    (void)ignored;
+    say_ending(what, words.name, say_after);
 }
 
 void unblock(int sig) noexcept {
@@ -127,7 +79,7 @@ void end_on_fault(int sig) noexcept {
     write_out_console_on_break();
     restore_keyboard();
     give_back_screen();
-    say_ending(sig, "a fault", !held);
+    say_ending_for(sig, "a fault", !held);
 }
 
 } // namespace
@@ -149,17 +101,8 @@ void end_by_break(int sig) noexcept {
     write_out_console_on_break();
     restore_keyboard();
     give_back_screen();
-    say_ending(sig, "a break", true);
+    say_ending_for(sig, "a break", true);
     host::end_by_signal(sig);
-}
-
-void tell_breaks(const char* prefix, const char* after) {
-    break_after = after;
-    break_prefix = prefix;
-}
-
-void tell_breaks_first(const char* lines) {
-    break_first.store(lines);
 }
 
 void hold_breaks() {

@@ -9,72 +9,26 @@
 // same once, held or not, and then ends the program as the fault would.
 #include "dos/breaks.h"
 
+#include "break_line.h"
 #include "dos/console.h"
-#include "dos/statement.h"
 #include "host/ending_signals.h"
 #include "host/program_faults.h"
 #include "host/win32/fault_names.h"
-
-#include <atomic>
-#include <cstring>
 
 namespace dos {
 
 namespace {
 
-const char* break_prefix = nullptr;
-const char* break_after = "";
-std::atomic<const char*> break_first{nullptr};
-
-// A line built in a fixed buffer with nothing but copies, as the break
-// path may; what does not fit is left off.
-struct Line {
-    char text[512];
-    std::size_t len = 0;
-    void add(const char* s) noexcept {
-        for (; *s != '\0' && len < sizeof text; ++s)
-            text[len++] = *s;
-    }
-    void add_number(unsigned n) noexcept {
-        char digits[12];
-        std::size_t k = 0;
-        do {
-            digits[k++] = static_cast<char>('0' + n % 10);
-            n /= 10;
-        } while (n != 0);
-        while (k > 0 && len < sizeof text)
-            text[len++] = digits[--k];
-    }
-};
-
-// "zebstrip: ended by a break in 11210 (SIGINT); no message was being
-// rewritten", with the lines kept to be said first. A fault says "a fault";
-// `after` is left off when the run cannot tell it.
-void say_ending(int sig, const char* what, bool say_after) noexcept {
-    if (const char* first = break_first.load(); first != nullptr)
-        host::say_on_standard_error(first, std::strlen(first));
-    if (break_prefix == nullptr)
-        return;
-    Line line;
-    line.add(break_prefix);
-    line.add("ended by ");
-    line.add(what);
-    line.add(" in ");
-    line.add_number(current_statement);
-    line.add(" (");
+// The fault's or the signal's name: "EXCEPTION_ACCESS_VIOLATION", "SIGINT".
+void say_ending_for(int sig, const char* what, bool say_after) noexcept {
     host::FaultName fault;
-    host::SignalWords words;
     if (host::name_program_fault(sig, fault)) {
-        line.add(fault.text);
-    } else {
-        host::describe_signal(sig, words);
-        line.add(words.name);
+        say_ending(what, fault.text, say_after);
+        return;
     }
-    line.add(")");
-    if (say_after)
-        line.add(break_after);
-    line.add("\n");
-    host::say_on_standard_error(line.text, line.len);
+    host::SignalWords words;
+    host::describe_signal(sig, words);
+    say_ending(what, words.name, say_after);
 }
 
 void on_break(int sig) noexcept {
@@ -94,7 +48,7 @@ void end_on_fault(int sig) noexcept {
     const bool held = host::ending_signals_held();
     write_out_console_on_break();
     give_back_screen();
-    say_ending(sig, "a fault", !held);
+    say_ending_for(sig, "a fault", !held);
 }
 
 } // namespace
@@ -112,17 +66,8 @@ void end_by_break(int sig) noexcept {
     // changes nothing on the screen or in the output any more.
     write_out_console_on_break();
     give_back_screen();
-    say_ending(sig, "a break", true);
+    say_ending_for(sig, "a break", true);
     host::end_by_signal(sig);
-}
-
-void tell_breaks(const char* prefix, const char* after) {
-    break_after = after;
-    break_prefix = prefix;
-}
-
-void tell_breaks_first(const char* lines) {
-    break_first.store(lines);
 }
 
 void hold_breaks() {

@@ -1,5 +1,7 @@
 #include "host/ending_signals.h"
 
+#include "word_room.h"
+
 #include <atomic>
 #include <csignal>
 #include <cstring>
@@ -50,25 +52,6 @@ volatile std::sig_atomic_t g_holds = 0;
 volatile std::sig_atomic_t g_held = 0;
 volatile std::sig_atomic_t g_waiting = 0;
 std::atomic<bool> g_ending{false};
-
-template <std::size_t N>
-void copy_into(char (&room)[N], std::size_t& at, const char* text) noexcept {
-    for (; *text != '\0' && at + 1 < N; ++text)
-        room[at++] = *text;
-    room[at] = '\0';
-}
-
-template <std::size_t N> void number_into(char (&room)[N], std::size_t& at, unsigned n) noexcept {
-    char digits[12];
-    std::size_t k = 0;
-    do {
-        digits[k++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    while (k > 0 && at + 1 < N)
-        room[at++] = digits[--k];
-    room[at] = '\0';
-}
 
 template <typename Each> void for_each_ending_signal(Each&& each) {
     for (const EndingSignal& s : kEndingSignals)

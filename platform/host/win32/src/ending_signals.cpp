@@ -8,6 +8,8 @@
 // handler's thread waiting while the program finishes and ends itself.
 #include "host/ending_signals.h"
 
+#include "word_room.h"
+
 #include <atomic>
 #include <windows.h>
 
@@ -35,25 +37,6 @@ int g_holds = 0;
 int g_held = 0;
 bool g_waiting = false;
 std::atomic<bool> g_ending{false};
-
-template <std::size_t N>
-void copy_into(char (&room)[N], std::size_t& at, const char* text) noexcept {
-    for (; *text != '\0' && at + 1 < N; ++text)
-        room[at++] = *text;
-    room[at] = '\0';
-}
-
-template <std::size_t N> void number_into(char (&room)[N], std::size_t& at, unsigned n) noexcept {
-    char digits[12];
-    std::size_t k = 0;
-    do {
-        digits[k++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    while (k > 0 && at + 1 < N)
-        room[at++] = digits[--k];
-    room[at] = '\0';
-}
 
 bool ends_after_return(DWORD event) {
     return event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;

@@ -18,6 +18,8 @@
 // fail (__fastfail, a stack buffer overrun found) reaches no handler.
 #include "host/program_faults.h"
 
+#include "word_room.h"
+
 #include "host/win32/fault_names.h"
 
 #include <atomic>
@@ -62,13 +64,6 @@ constexpr ULONG kStackGuarantee = 64 * 1024;
 
 void (*volatile g_end_on_fault)(int) noexcept = nullptr;
 std::atomic<bool> g_fault_came{false};
-
-template <std::size_t N>
-void copy_into(char (&room)[N], std::size_t& at, const char* text) noexcept {
-    for (; *text != '\0' && at + 1 < N; ++text)
-        room[at++] = *text;
-    room[at] = '\0';
-}
 
 template <std::size_t N> void hex_into(char (&room)[N], std::size_t& at, DWORD n) noexcept {
     copy_into(room, at, "0x");
