@@ -23,7 +23,9 @@
 # the steps with zebstrip's further calls put back, BENCH_CPUS (a taskset
 # list, e.g. 3,4) pins every timed run, BENCH_OTHER (a zebstrip program,
 # e.g. an earlier build) adds it as one more way on /dev/shm to compare
-# with, BENCH_KEEP=1 keeps the trees.
+# with, BENCH_KEEP=1 keeps the trees, BENCH_GOALS=1 runs only the ways the
+# goals and the floors' claims need (more rounds in the same time), BENCH_LOG
+# (a file) gets every timed run: place-way key, round, wall, cpu.
 # This is a measurement, not a test: it prints and always ends with status 0.
 set -u
 # Pinned, the whole run with everything it starts stays on the CPUs given.
@@ -41,6 +43,8 @@ ram="${BENCH_RAM:-/dev/shm}"
 disk="${BENCH_DISK:-/var/tmp}"
 with_shell="${BENCH_SHELL:-0}"
 with_prices="${BENCH_PRICES:-1}"
+goals_only="${BENCH_GOALS:-0}"
+log="${BENCH_LOG:-}"
 call=N0CALL
 
 say() { printf '%s\n' "$*" >&2; }
@@ -121,12 +125,14 @@ way_steps_lstat() { way_steps_plus lstat "$1"; }
 way_steps_note() { way_steps_plus note "$1"; }
 way_steps_all() { way_steps_plus all "$1"; }
 way_steps_now() { way_steps_plus now "$1"; }
+way_steps_notefile() { way_steps_plus notefile "$1"; }
 
 # measure KEY MASTER LIST_COPY COMMAND...: times COMMAND once on a fresh copy
 # of MASTER (with LIST_COPY as its LIST.TXT when not empty) and adds the wall
 # clock and the user + system time to the figures of KEY. The tree of the
 # last run stays as $base/KEY.
 declare -A walls cpus status
+round=0
 measure() {
     local key=$1 master=$2 list=$3
     shift 3
@@ -142,6 +148,7 @@ measure() {
     walls[$key]="${walls[$key]:-} $wall"
     cpus[$key]="${cpus[$key]:-} $(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')"
     status[$key]=$rc
+    [ -n "$log" ] && printf '%s\t%s\t%s\t%s\n' "$key" "$round" "$wall" "${cpus[$key]##* }" >>"$log"
 }
 
 # The ways take turns in every round, so a change in the machine's load
@@ -153,6 +160,7 @@ in_turn() {
     local r=$1
     shift
     local entries=("$@") n=$# i key master list way
+    round=$r
     for ((i = 0; i < n; i++)); do
         IFS='|' read -r key master list way <<<"${entries[$(((i + r) % n))]}"
         measure "$key" "$master" "$list" "$way"
@@ -163,24 +171,32 @@ ways_on() {
     [ -n "$zebstrip" ] && echo "$1-zebstrip|$2||way_zebstrip"
     echo "$1-python|$2||way_python"
     [ -n "$steps" ] && echo "$1-steps|$2||way_steps"
-    if [ -n "$floor" ]; then
+    if [ -n "$floor" ] && [ "$goals_only" != 1 ]; then
         echo "$1-strict|$2||way_strict"
         echo "$1-deferred|$2||way_deferred"
     fi
 }
 # The floor of the steps with each of zebstrip's further calls put back;
 # on the ext4 image only those zebstrip makes now.
-prices=(confirm identity fstat lstat note now all)
-journal_prices=(identity fstat note now)
+# With BENCH_GOALS=1 only the 18-call floor and the note's two places.
+prices=(confirm identity fstat lstat note notefile now all)
+journal_prices=(identity fstat note notefile now)
+if [ "$goals_only" = 1 ]; then
+    prices=(note notefile now)
+    journal_prices=(note notefile now)
+    disk_runs_plain=0
+else
+    disk_runs_plain=$disk_runs
+fi
 mapfile -t ram_ways < <(
     ways_on ram "$ram_base/upper"
-    [ -n "$steps" ] && echo "ram-steps-no-lines|$ram_base/upper||way_steps_no_lines"
+    [ -n "$steps" ] && [ "$goals_only" != 1 ] && echo "ram-steps-no-lines|$ram_base/upper||way_steps_no_lines"
     [ -x "${BENCH_OTHER:-}" ] && echo "ram-other|$ram_base/upper||way_other"
     if [ -n "$steps" ] && [ "$with_prices" = 1 ]; then
         for what in "${prices[@]}"; do echo "ram-steps-$what|$ram_base/upper||way_steps_$what"; done
     fi
     [ -n "$zebstrip" ] && echo "ram-lower-zebstrip|$ram_base/lower||way_zebstrip"
-    [ -n "$floor" ] && echo "ram-lower-deferred|$ram_base/lower||way_deferred_lower"
+    [ -n "$floor" ] && [ "$goals_only" != 1 ] && echo "ram-lower-deferred|$ram_base/lower||way_deferred_lower"
     [ "$with_shell" = 1 ] && echo "ram-shell|$ram_base/upper|$ram_base/tenth.txt|way_shell"
 )
 mapfile -t disk_ways < <(ways_on disk "$disk_base/upper")
@@ -188,7 +204,7 @@ for ((r = 1; r <= runs; r++)); do
     say "round $r of $runs on $ram_base"
     in_turn "$r" "${ram_ways[@]}"
 done
-for ((r = 1; r <= disk_runs; r++)); do
+for ((r = 1; r <= disk_runs_plain; r++)); do
     say "round $r of $disk_runs on $disk_base"
     in_turn "$r" "${disk_ways[@]}"
 done
@@ -258,14 +274,34 @@ rate() { # KEY MESSAGES
         printf '%9s %9s %9s %9s' - - - "not run"
     fi
 }
-# ratio A_KEY A_MESSAGES B_KEY B_MESSAGES: time per message of A over that of B
+# round_ratios A_KEY A_MESSAGES B_KEY B_MESSAGES: per round, the time per
+# message of A over that of B, both timed in that round (every round times
+# every way of its place once, so the n-th figures of two ways are of one
+# round); nothing when either was not run or their rounds differ in number
+round_ratios() {
+    [ -n "${walls[$1]:-}" ] && [ -n "${walls[$3]:-}" ] || return 0
+    awk -v a="${walls[$1]}" -v ma="$2" -v b="${walls[$3]}" -v mb="$4" 'BEGIN {
+        n = split(a, x, " "); if (split(b, y, " ") != n) exit
+        for (i = 1; i <= n; i++) if (y[i] > 0) printf "%.6f\n", (x[i] / ma) / (y[i] / mb) }'
+}
+# ratio A_KEY A_MESSAGES B_KEY B_MESSAGES: the median over the rounds of the
+# round's ratio of A's time per message to B's: a change in the machine's
+# speed between rounds falls on both
 ratio() {
-    if [ -n "${wall[$1]:-}" ] && [ -n "${wall[$3]:-}" ]; then
-        awk -v sa="${wall[$1]}" -v ma="$2" -v sb="${wall[$3]}" -v mb="$4" \
-            'BEGIN { printf "%.2f", (sa / ma) / (sb / mb) }'
+    local r
+    # shellcheck disable=SC2046
+    r=$(median $(round_ratios "$@"))
+    if [ -n "$r" ]; then
+        awk -v r="$r" 'BEGIN { printf "%.2f", r }'
     else
         printf 'n/a'
     fi
+}
+# ratio_spread A_KEY A_MESSAGES B_KEY B_MESSAGES: the interquartile range of
+# the rounds' ratios in per cent of their median
+ratio_spread() {
+    # shellcheck disable=SC2046
+    spread $(round_ratios "$@")
 }
 # goal VALUE OP LIMIT: "met" or "NOT met"
 goal() {
@@ -273,7 +309,16 @@ goal() {
     awk -v v="$1" -v l="$3" -v op="$2" 'BEGIN {
         ok = (op == "<=") ? v <= l : v >= l; printf "%s", ok ? "met" : "NOT met" }'
 }
-line() { printf '%-22s %-40s %s\n' "$1" "$2" "$3"; }
+# line PLACE WAY FIGURES and info LABEL VALUE: a way's figures, another
+# figure; with BENCH_GOALS=1 what was not run is left out
+line() {
+    [ "$goals_only" = 1 ] && [[ "$3" == *"not run"* ]] && return
+    printf '%-22s %-40s %s\n' "$1" "$2" "$3"
+}
+info() {
+    [ "$goals_only" = 1 ] && [[ "$2" == n/a* ]] && return
+    printf '  %-48s %6s\n' "$1" "$2"
+}
 # price WHAT [PLACE]: what putting back zebstrip's further calls WHAT adds to
 # the floor of the steps on PLACE (ram), in per cent of it
 price() {
@@ -285,11 +330,17 @@ price() {
 
 echo
 echo "zebstrip benchmark: $full_count messages of 2 to 8 KB with 3 to 12 routing lines, seed fixed;"
-echo "medians of $runs fresh copies on $ram ($(fs_of "$ram")), $disk_runs on $disk ($(fs_of "$disk"))"
+if [ "$disk_runs_plain" -gt 0 ]; then
+    echo "medians of $runs fresh copies on $ram ($(fs_of "$ram")), $disk_runs_plain on $disk ($(fs_of "$disk"))"
+else
+    echo "medians of $runs fresh copies on $ram ($(fs_of "$ram")), only the ways the goals need"
+fi
 [ -n "$journal" ] && echo "and $disk_runs on an image on $disk ($(fs_of "$journal"), loop device; shown as ext4 journal)"
-discards "$disk" && echo "NOTE: $disk is mounted with discard: every deletion of a written file waits for the device; figures and ratios there are noise"
+[ "$disk_runs_plain" -gt 0 ] && discards "$disk" &&
+    echo "NOTE: $disk is mounted with discard: every deletion of a written file waits for the device; figures and ratios there are noise"
 echo "seconds: wall clock; cpu s: user + system time; us/msg: wall clock per message;"
 echo "spread: interquartile range of the wall clock in per cent of its median${BENCH_CPUS:+; pinned to CPUs $BENCH_CPUS}"
+echo "ratios: the median over the rounds of the two ways' ratio in the same round (spread: of those ratios)"
 echo
 printf '%-22s %-40s %9s %9s %9s %9s %7s\n' place way messages seconds "cpu s" "us/msg" spread
 N=$full_count T=$tenth_count
@@ -318,12 +369,14 @@ if [ "$with_prices" = 1 ]; then
     line "$ram" "steps + fstat of the work file" "$(rate ram-steps-fstat "$N")"
     line "$ram" "steps + lstat before both deletions" "$(rate ram-steps-lstat "$N")"
     line "$ram" "steps + note on the work file" "$(rate ram-steps-note "$N")"
+    line "$ram" "steps + note in a file held open" "$(rate ram-steps-notefile "$N")"
     line "$ram" "steps + both fstats, note: zebstrip's 18" "$(rate ram-steps-now "$N")"
     line "$ram" "steps + all these: zebstrip's 23 calls" "$(rate ram-steps-all "$N")"
     if [ -n "$journal" ]; then
         line "ext4 journal" "steps + fstat of the new work file" "$(rate jdisk-steps-identity "$N")"
         line "ext4 journal" "steps + fstat of the work file" "$(rate jdisk-steps-fstat "$N")"
         line "ext4 journal" "steps + note on the work file" "$(rate jdisk-steps-note "$N")"
+        line "ext4 journal" "steps + note in a file held open" "$(rate jdisk-steps-notefile "$N")"
         line "ext4 journal" "steps + both fstats, note: zebstrip's 18" "$(rate jdisk-steps-now "$N")"
     fi
 fi
@@ -333,59 +386,71 @@ line "$ram lower-case" "floor: 64 KiB reads, chunks together" "$(rate ram-lower-
 [ "$with_shell" = 1 ] && line "$ram" "shell+awk loop (tenth of tree)" "$(rate ram-shell "$T")"
 
 echo
-echo "ratios of time per message (medians)"
-r=$(ratio ram-python $N ram-zebstrip $N)
-printf '  %-48s %6s   goal >= 1.4:  %s\n' "$ram python/zebstrip" "$r" "$(goal "$r" '>=' 1.4)"
-if [ -n "$journal" ]; then
-    r=$(ratio jdisk-python $N jdisk-zebstrip $N)
-    printf '  %-48s %6s   goal >= 1.3:  %s\n' "ext4 journal python/zebstrip" "$r" "$(goal "$r" '>=' 1.3)"
+echo "ratios of time per message"
+# goal_line LABEL A_KEY B_KEY OP LIMIT
+goal_line() {
+    local r
+    r=$(ratio "$2" "$N" "$3" "$N")
+    printf '  %-48s %6s   goal %s %s:  %-7s (spread %s%%)\n' "$1" "$r" "$4" "$5" \
+        "$(goal "$r" "$4" "$5")" "$(ratio_spread "$2" "$N" "$3" "$N")"
+}
+goal_line "$ram python/zebstrip" ram-python ram-zebstrip '>=' 1.4
+[ -n "$journal" ] && goal_line "ext4 journal python/zebstrip" jdisk-python jdisk-zebstrip '>=' 1.3
+goal_line "$ram zebstrip/floor of the steps" ram-zebstrip ram-steps '<=' 1.2
+goal_line "$ram zebstrip lower-case/upper-case" ram-lower-zebstrip ram-zebstrip '<=' 1.1
+# What the same goals give for the floor that makes zebstrip's own calls and
+# nothing more: where it misses a goal, no program making those calls meets it.
+if [ "$with_prices" = 1 ] && [ -n "$steps" ]; then
+    goal_line "$ram python/floor with zebstrip's 18 calls" ram-python ram-steps-now '>=' 1.4
+    [ -n "$journal" ] && goal_line "ext4 journal python/floor, zebstrip's 18 calls" jdisk-python jdisk-steps-now '>=' 1.3
+    goal_line "$ram floor with zebstrip's 18 calls/floor" ram-steps-now ram-steps '<=' 1.2
+    goal_line "$ram zebstrip/floor with zebstrip's 18 calls" ram-zebstrip ram-steps-now '<=' 1.0
+    [ -n "$journal" ] && goal_line "ext4 journal zebstrip/floor, zebstrip's 18" jdisk-zebstrip jdisk-steps-now '<=' 1.0
 fi
-r=$(ratio ram-zebstrip $N ram-steps $N)
-printf '  %-48s %6s   goal <= 1.2:  %s\n' "$ram zebstrip/floor of the steps" "$r" "$(goal "$r" '<=' 1.2)"
-r=$(ratio ram-lower-zebstrip $N ram-zebstrip $N)
-printf '  %-48s %6s   goal <= 1.1:  %s\n' "$ram zebstrip lower-case/upper-case" "$r" "$(goal "$r" '<=' 1.1)"
-printf '  %-48s %6s%s\n' "$disk python/zebstrip" "$(ratio disk-python $N disk-zebstrip $N)" \
-    "$(discards "$disk" && printf '   (discard: noise)')"
-printf '  %-48s %6s\n' "$ram python/floor of the steps" "$(ratio ram-python $N ram-steps $N)"
-[ -x "${BENCH_OTHER:-}" ] && printf '  %-48s %6s\n' "$ram BENCH_OTHER/zebstrip" "$(ratio ram-other $N ram-zebstrip $N)"
-printf '  %-48s %6s\n' "$ram floor of the steps/same without line work" "$(ratio ram-steps $N ram-steps-no-lines $N)"
-printf '  %-48s %6s\n' "$ram zebstrip/floor with chunks together" "$(ratio ram-zebstrip $N ram-deferred $N)"
-printf '  %-48s %6s\n' "$ram zebstrip/floor with 512-byte calls" "$(ratio ram-zebstrip $N ram-strict $N)"
-printf '  %-48s %6s\n' "$ram floor with 512-byte calls/chunks together" "$(ratio ram-strict $N ram-deferred $N)"
-printf '  %-48s %6s\n' "$ram python/floor with chunks together" "$(ratio ram-python $N ram-deferred $N)"
-printf '  %-48s %6s\n' "$ram floor lower-case/upper-case" "$(ratio ram-lower-deferred $N ram-deferred $N)"
-printf '  %-48s %6s\n' "$disk zebstrip/floor with chunks together" "$(ratio disk-zebstrip $N disk-deferred $N)"
-printf '  %-48s %6s\n' "$disk zebstrip/floor with 512-byte calls" "$(ratio disk-zebstrip $N disk-strict $N)"
-printf '  %-48s %6s\n' "$disk python/floor with chunks together" "$(ratio disk-python $N disk-deferred $N)"
+[ "$disk_runs_plain" -gt 0 ] && printf '  %-48s %6s%s\n' "$disk python/zebstrip" \
+    "$(ratio disk-python $N disk-zebstrip $N)" "$(discards "$disk" && printf '   (discard: noise)')"
+info "$ram python/floor of the steps" "$(ratio ram-python $N ram-steps $N)"
+[ -x "${BENCH_OTHER:-}" ] && info "$ram BENCH_OTHER/zebstrip" "$(ratio ram-other $N ram-zebstrip $N)"
+info "$ram floor of the steps/same without line work" "$(ratio ram-steps $N ram-steps-no-lines $N)"
+info "$ram zebstrip/floor with chunks together" "$(ratio ram-zebstrip $N ram-deferred $N)"
+info "$ram zebstrip/floor with 512-byte calls" "$(ratio ram-zebstrip $N ram-strict $N)"
+info "$ram floor with 512-byte calls/chunks together" "$(ratio ram-strict $N ram-deferred $N)"
+info "$ram python/floor with chunks together" "$(ratio ram-python $N ram-deferred $N)"
+info "$ram floor lower-case/upper-case" "$(ratio ram-lower-deferred $N ram-deferred $N)"
+info "$disk zebstrip/floor with chunks together" "$(ratio disk-zebstrip $N disk-deferred $N)"
+info "$disk zebstrip/floor with 512-byte calls" "$(ratio disk-zebstrip $N disk-strict $N)"
+info "$disk python/floor with chunks together" "$(ratio disk-python $N disk-deferred $N)"
 if [ -n "$journal" ]; then
-    printf '  %-48s %6s\n' "ext4 journal zebstrip/floor with chunks together" "$(ratio jdisk-zebstrip $N jdisk-deferred $N)"
-    printf '  %-48s %6s\n' "ext4 journal python/floor with chunks together" "$(ratio jdisk-python $N jdisk-deferred $N)"
-    printf '  %-48s %6s\n' "ext4 journal zebstrip/floor of the steps" "$(ratio jdisk-zebstrip $N jdisk-steps $N)"
-    printf '  %-48s %6s\n' "ext4 journal python/floor of the steps" "$(ratio jdisk-python $N jdisk-steps $N)"
+    info "ext4 journal zebstrip/floor with chunks together" "$(ratio jdisk-zebstrip $N jdisk-deferred $N)"
+    info "ext4 journal python/floor with chunks together" "$(ratio jdisk-python $N jdisk-deferred $N)"
+    info "ext4 journal zebstrip/floor of the steps" "$(ratio jdisk-zebstrip $N jdisk-steps $N)"
+    info "ext4 journal python/floor of the steps" "$(ratio jdisk-python $N jdisk-steps $N)"
 fi
 if [ "$with_prices" = 1 ]; then
     echo
     echo "what zebstrip's further calls cost on $ram, against the floor of the steps"
-    printf '  %-48s %6s\n' "reads that confirm the end (+2 reads, +2 writes)" "$(price confirm)"
-    printf '  %-48s %6s\n' "fstat of the work file created (its identity)" "$(price identity)"
-    printf '  %-48s %6s\n' "fstat of the work file opened for reading" "$(price fstat)"
-    printf '  %-48s %6s\n' "lstat of the message and of the work file" "$(price lstat)"
-    printf '  %-48s %6s\n' "note on the work file (fsetxattr)" "$(price note)"
-    printf '  %-48s %6s\n' "zebstrip's calls now (both fstats, note: 18)" "$(price now)"
-    printf '  %-48s %6s\n' "all of the earlier ones (23 calls a message)" "$(price all)"
+    info "reads that confirm the end (+2 reads, +2 writes)" "$(price confirm)"
+    info "fstat of the work file created (its identity)" "$(price identity)"
+    info "fstat of the work file opened for reading" "$(price fstat)"
+    info "lstat of the message and of the work file" "$(price lstat)"
+    info "note on the work file (fsetxattr)" "$(price note)"
+    info "note in a file held open instead (2 pwrites)" "$(price notefile)"
+    info "zebstrip's calls now (both fstats, note: 18)" "$(price now)"
+    info "all of the earlier ones (23 calls a message)" "$(price all)"
     r=$(ratio ram-zebstrip "$N" ram-steps-now "$N")
-    printf '  %-48s %6s\n' "zebstrip/floor with zebstrip's 18 calls" "$r"
+    info "zebstrip/floor with zebstrip's 18 calls" "$r"
     if [ -n "$journal" ]; then
         echo "the same on the ext4 image with a journal"
-        printf '  %-48s %6s\n' "fstat of the work file created (its identity)" "$(price identity jdisk)"
-        printf '  %-48s %6s\n' "fstat of the work file opened for reading" "$(price fstat jdisk)"
-        printf '  %-48s %6s\n' "note on the work file (fsetxattr)" "$(price note jdisk)"
-        printf '  %-48s %6s\n' "zebstrip's calls now (both fstats, note: 18)" "$(price now jdisk)"
-        printf '  %-48s %6s\n' "zebstrip/floor with zebstrip's 18 calls" \
+        info "fstat of the work file created (its identity)" "$(price identity jdisk)"
+        info "fstat of the work file opened for reading" "$(price fstat jdisk)"
+        info "note on the work file (fsetxattr)" "$(price note jdisk)"
+        info "note in a file held open instead (2 pwrites)" "$(price notefile jdisk)"
+        info "zebstrip's calls now (both fstats, note: 18)" "$(price now jdisk)"
+        info "zebstrip/floor with zebstrip's 18 calls" \
             "$(ratio jdisk-zebstrip "$N" jdisk-steps-now "$N")"
     fi
 fi
-[ "$with_shell" = 1 ] && printf '  %-48s %6s\n' "$ram shell+awk/zebstrip" "$(ratio ram-shell $T ram-zebstrip $N)"
+[ "$with_shell" = 1 ] && info "$ram shell+awk/zebstrip" "$(ratio ram-shell $T ram-zebstrip $N)"
 echo "  (the python script writes nothing out to the disk; zebstrip and the floors end with syncfs)"
 
 echo
@@ -393,7 +458,7 @@ echo "checks"
 if [ -n "$zebstrip" ]; then
     printf '  %-44s %s\n' "zebstrip vs python, $ram, whole tree:" \
         "$("$python" "$here/same_tree.py" "$ram_base/ram-zebstrip" "$ram_base/ram-python")"
-    printf '  %-44s %s\n' "zebstrip vs python, $disk, whole tree:" \
+    [ "$disk_runs_plain" -gt 0 ] && printf '  %-44s %s\n' "zebstrip vs python, $disk, whole tree:" \
         "$("$python" "$here/same_tree.py" "$disk_base/disk-zebstrip" "$disk_base/disk-python")"
     [ -n "$journal" ] && printf '  %-44s %s\n' "zebstrip vs python, ext4 journal, whole tree:" \
         "$("$python" "$here/same_tree.py" "$journal/jdisk-zebstrip" "$journal/jdisk-python")"
@@ -403,7 +468,10 @@ if [ -n "$zebstrip" ]; then
     printf '  %-44s %s\n' "names with upper case after lower-case run:" "$upper_names"
     for key in ram-zebstrip disk-zebstrip jdisk-zebstrip ram-lower-zebstrip; do
         b=$ram_base
-        [ "$key" = disk-zebstrip ] && b=$disk_base
+        if [ "$key" = disk-zebstrip ]; then
+            [ "$disk_runs_plain" -gt 0 ] || continue
+            b=$disk_base
+        fi
         if [ "$key" = jdisk-zebstrip ]; then
             [ -n "$journal" ] || continue
             b=$journal

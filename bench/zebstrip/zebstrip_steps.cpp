@@ -26,6 +26,9 @@
 //   lstat    an lstat of the message and of the work file before each deletion
 //   note     the note on the work file (an extended attribute)
 //   now      identity, fstat and note: the 18 calls zebstrip makes now
+//   notefile the note kept instead in a file held open for the run,
+//            written before the message's deletion and cleared after the
+//            work file's (two pwrites): the cheapest other place for it
 //   all      confirm, fstat, lstat and note: the 23 calls zebstrip made
 //            before the checks of its opens served its later steps
 
@@ -54,6 +57,8 @@ bool add_identity = false;
 bool add_fstat = false;
 bool add_lstat = false;
 bool add_note = false;
+bool add_note_file = false;
+int note_file = -1;
 
 [[noreturn]] void fail(const std::string& what) {
     std::perror(what.c_str());
@@ -255,6 +260,9 @@ void rewrite(int dir, const std::string& name, const std::string& dos_path, int 
     }
     if (add_note)
         fsetxattr(from, "user.zebstrip.message", dos_path.data(), dos_path.size(), 0);
+    if (add_note_file && ::pwrite(note_file, dos_path.data(), dos_path.size(), 0) !=
+                             static_cast<ssize_t>(dos_path.size()))
+        fail("note file");
     if (add_lstat)
         look_before_deleting(dir, name.c_str());
     if (::unlinkat(dir, name.c_str(), 0) != 0)
@@ -275,6 +283,10 @@ void rewrite(int dir, const std::string& name, const std::string& dos_path, int 
         look_before_deleting(work_dir, kWorkName);
     if (::unlinkat(work_dir, kWorkName, 0) != 0)
         fail(kWorkName);
+    // Cleared: a work file found after a run that died before the next
+    // message's deletion is no message's new text.
+    if (add_note_file && ::pwrite(note_file, "", 1, 0) != 1)
+        fail("note file");
 }
 
 bool take_option(const char* arg) {
@@ -300,8 +312,10 @@ bool take_option(const char* arg) {
             add_lstat = true;
         if (all || now || one == "note")
             add_note = true;
+        if (one == "notefile")
+            add_note_file = true;
         if (!all && !now && one != "confirm" && one != "identity" && one != "fstat" &&
-            one != "lstat" && one != "note")
+            one != "lstat" && one != "note" && one != "notefile")
             return false;
     }
     return true;
@@ -314,11 +328,11 @@ int main(int argc, char** argv) {
     while (arg < argc && std::strncmp(argv[arg], "--", 2) == 0 && take_option(argv[arg]))
         ++arg;
     if (argc - arg < 3) {
-        std::fprintf(
-            stderr,
-            "usage: %s [--no-lines] [--add=confirm,identity,fstat,lstat,note|now|all] DRIVE_DIR "
-            "CALLSIGN LIST_NAME [--lower]\n",
-            argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s [--no-lines] "
+                     "[--add=confirm,identity,fstat,lstat,note,notefile|now|all] DRIVE_DIR "
+                     "CALLSIGN LIST_NAME [--lower]\n",
+                     argv[0]);
         return 2;
     }
     const std::string drive = argv[arg];
@@ -333,6 +347,13 @@ int main(int argc, char** argv) {
     if (drive_fd < 0)
         fail(drive);
 
+    const char kNoteName[] = "zebstrip.not";
+    if (add_note_file) {
+        note_file = ::openat(work_dir, kNoteName, O_RDWR | O_CREAT | O_TRUNC | kOpenFlags, 0600);
+        if (note_file < 0)
+            fail(kNoteName);
+    }
+
     int list = ::openat(root, list_name, O_RDONLY | kOpenFlags);
     struct stat st {};
     if (list < 0 || fstat(list, &st) != 0)
@@ -345,7 +366,7 @@ int main(int argc, char** argv) {
         std::string tail = zebbench::message_tail(line, lower);
         std::size_t slash = tail.rfind('/');
         rewrite(held_directory(drive + "/" + tail.substr(0, slash)), tail.substr(slash + 1),
-                add_note ? zebbench::dos_path_of(tail) : std::string(), work_dir);
+                add_note || add_note_file ? zebbench::dos_path_of(tail) : std::string(), work_dir);
     });
     ::close(list);
 
@@ -354,5 +375,9 @@ int main(int argc, char** argv) {
     ::close(drive_fd);
     ::unlinkat(root, list_name, 0);
     ::unlinkat(work_dir, kWorkName, 0);
+    if (add_note_file) {
+        ::close(note_file);
+        ::unlinkat(work_dir, kNoteName, 0);
+    }
     return 0;
 }
