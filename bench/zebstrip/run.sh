@@ -284,10 +284,20 @@ round_ratios() {
         n = split(a, x, " "); if (split(b, y, " ") != n) exit
         for (i = 1; i <= n; i++) if (y[i] > 0) printf "%.6f\n", (x[i] / ma) / (y[i] / mb) }'
 }
-# ratio A_KEY A_MESSAGES B_KEY B_MESSAGES: the median over the rounds of the
-# round's ratio of A's time per message to B's: a change in the machine's
-# speed between rounds falls on both
+# ratio A_KEY A_MESSAGES B_KEY B_MESSAGES: time per message of A over that of
+# B, from their medians
 ratio() {
+    if [ -n "${wall[$1]:-}" ] && [ -n "${wall[$3]:-}" ]; then
+        awk -v sa="${wall[$1]}" -v ma="$2" -v sb="${wall[$3]}" -v mb="$4" \
+            'BEGIN { printf "%.2f", (sa / ma) / (sb / mb) }'
+    else
+        printf 'n/a'
+    fi
+}
+# round_ratio A_KEY A_MESSAGES B_KEY B_MESSAGES: the median over the rounds
+# of each round's own ratio, which a change in the machine's speed from one
+# round to the next does not move
+round_ratio() {
     local r
     # shellcheck disable=SC2046
     r=$(median $(round_ratios "$@"))
@@ -340,7 +350,7 @@ fi
     echo "NOTE: $disk is mounted with discard: every deletion of a written file waits for the device; figures and ratios there are noise"
 echo "seconds: wall clock; cpu s: user + system time; us/msg: wall clock per message;"
 echo "spread: interquartile range of the wall clock in per cent of its median${BENCH_CPUS:+; pinned to CPUs $BENCH_CPUS}"
-echo "ratios: the median over the rounds of the two ways' ratio in the same round (spread: of those ratios)"
+echo "ratios: of the medians; beside the goals also the median of each round's own ratio and the spread of those"
 echo
 printf '%-22s %-40s %9s %9s %9s %9s %7s\n' place way messages seconds "cpu s" "us/msg" spread
 N=$full_count T=$tenth_count
@@ -391,8 +401,8 @@ echo "ratios of time per message"
 goal_line() {
     local r
     r=$(ratio "$2" "$N" "$3" "$N")
-    printf '  %-48s %6s   goal %s %s:  %-7s (spread %s%%)\n' "$1" "$r" "$4" "$5" \
-        "$(goal "$r" "$4" "$5")" "$(ratio_spread "$2" "$N" "$3" "$N")"
+    printf '  %-48s %6s   goal %s %s:  %-7s (rounds: %s, spread %s%%)\n' "$1" "$r" "$4" "$5" \
+        "$(goal "$r" "$4" "$5")" "$(round_ratio "$2" "$N" "$3" "$N")" "$(ratio_spread "$2" "$N" "$3" "$N")"
 }
 goal_line "$ram python/zebstrip" ram-python ram-zebstrip '>=' 1.4
 [ -n "$journal" ] && goal_line "ext4 journal python/zebstrip" jdisk-python jdisk-zebstrip '>=' 1.3
