@@ -360,39 +360,56 @@ done
 # the break then waits for that one. So the report's count of messages
 # rewritten says where the break came, and the Linux build, run on a list
 # of that many of the lines, gives the tree the Wine run must leave.
+# The console's Ctrl-C thread may also run between two holds (while the
+# next message is filtered into the work file): then the break ends the
+# run at once, as on Windows (status 58, the low byte of
+# STATUS_CONTROL_C_EXIT), which is right but is not what this case looks
+# at; that outcome is recognised and the case is run again, three times at
+# most.
 name=break_in_write_back
 dir=$out/drives/$name
-mkdir -p "$dir/linux/drive" "$dir/wine/drive"
-for side in linux wine; do
-  make_sample "$dir/$side"
-  big=$dir/$side/drive/zeb/mail/mail0/M_012340.MES
-  {
-    crlf "First line" "$(rline 1)" "$(rline 2)"
-    for ((i = 0; i < 40000; i++)); do printf 'line %06d of a long bulletin, a hundred bytes or so, with nothing to cut in it........\r\n' "$i"; done
-  } >"$big"
-done
-crlf "$(rline 12340)" "$(rline 12341)" "$(rline 12342)" >"$dir/wine/drive/LIST.TXT"
-big=$dir/wine/drive/zeb/mail/mail0/M_012340.MES
-work=$dir/wine/drive/zeb/zebstrip.\$\$\$
-whole=$(stat -c %s "$big")
-(cd "$dir/wine/drive" && ZEBSTRIP_DRIVE="$(winpath "$dir/wine/drive")" exec timeout 300 "$wine" "$exe" \
-  /C:Q1ZEB '/F:\LIST.TXT' >"$dir/wine.out" 2>"$dir/wine.err") &
-pid=$! tries=3000 sent=no
-while [ $tries -gt 0 ] && kill -0 "$pid" 2>/dev/null; do
-  # The message may be gone between the look and the stat: taken as whole.
-  if [ -f "$work" ] && [ "$(stat -c %s "$big" 2>/dev/null || echo "$whole")" -lt "$whole" ]; then
-    kill -INT "$pid" && sent=yes
-    break
+attempt=0
+while true; do
+  attempt=$((attempt + 1))
+  rm -rf "$dir"
+  mkdir -p "$dir/linux/drive" "$dir/wine/drive"
+  for side in linux wine; do
+    make_sample "$dir/$side"
+    big=$dir/$side/drive/zeb/mail/mail0/M_012340.MES
+    {
+      crlf "First line" "$(rline 1)" "$(rline 2)"
+      for ((i = 0; i < 40000; i++)); do printf 'line %06d of a long bulletin, a hundred bytes or so, with nothing to cut in it........\r\n' "$i"; done
+    } >"$big"
+  done
+  crlf "$(rline 12340)" "$(rline 12341)" "$(rline 12342)" >"$dir/wine/drive/LIST.TXT"
+  big=$dir/wine/drive/zeb/mail/mail0/M_012340.MES
+  work=$dir/wine/drive/zeb/zebstrip.\$\$\$
+  whole=$(stat -c %s "$big")
+  (cd "$dir/wine/drive" && ZEBSTRIP_DRIVE="$(winpath "$dir/wine/drive")" exec timeout 300 "$wine" "$exe" \
+    /C:Q1ZEB '/F:\LIST.TXT' >"$dir/wine.out" 2>"$dir/wine.err") &
+  pid=$! tries=3000 sent=no
+  while [ $tries -gt 0 ] && kill -0 "$pid" 2>/dev/null; do
+    # The message may be gone between the look and the stat: taken as whole.
+    if [ -f "$work" ] && [ "$(stat -c %s "$big" 2>/dev/null || echo "$whole")" -lt "$whole" ]; then
+      kill -INT "$pid" && sent=yes
+      break
+    fi
+    sleep 0.02
+    tries=$((tries - 1))
+  done
+  wine_status=0
+  wait "$pid" || wine_status=$?
+  grep -v '^wine client error:' "$dir/wine.err" >"$dir/wine.err.lines" || true
+  if [ "$wine_status" = 58 ] && [ $attempt -lt 3 ] &&
+    grep -q '^zebstrip: ended by a break in [0-9]* (SIGINT)' "$dir/wine.err.lines"; then
+    echo "wine zebstrip: $name: the break came between two holds ($(head -c 120 "$dir/wine.err.lines")); again"
+    continue
   fi
-  sleep 0.02
-  tries=$((tries - 1))
+  break
 done
-wine_status=0
-wait "$pid" || wine_status=$?
 problems=()
 [ "$sent" = yes ] || problems+=("no break was sent inside the write-back")
 [ "$wine_status" = 0 ] || problems+=("Wine exit status $wine_status, not 0")
-grep -v '^wine client error:' "$dir/wine.err" >"$dir/wine.err.lines" || true
 rewritten=$(sed -n 's/^zebstrip: ended by a break after \([123]\) messages\{0,1\} rewritten;.*/\1/p' "$dir/wine.err.lines")
 case $rewritten in
   1 | 2 | 3) ;;
