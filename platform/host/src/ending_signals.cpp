@@ -1,6 +1,6 @@
 #include "host/ending_signals.h"
 
-#include "word_room.h"
+#include "host/word_room.h"
 
 #include <atomic>
 #include <csignal>

@@ -8,7 +8,7 @@
 // handler's thread waiting while the program finishes and ends itself.
 #include "host/ending_signals.h"
 
-#include "word_room.h"
+#include "host/word_room.h"
 
 #include <atomic>
 #include <windows.h>

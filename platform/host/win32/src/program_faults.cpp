@@ -18,7 +18,7 @@
 // fail (__fastfail, a stack buffer overrun found) reaches no handler.
 #include "host/program_faults.h"
 
-#include "word_room.h"
+#include "host/word_room.h"
 
 #include "host/win32/fault_names.h"
 
