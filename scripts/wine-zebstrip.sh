@@ -230,6 +230,17 @@ run() {
 }
 
 passed=0 failed=0
+# tally: counts the case $name as passed when it found no problems, else
+# says them with the start of its differences (those it wrote in $dir).
+tally() {
+  if [ ${#problems[@]} -eq 0 ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "wine zebstrip: $name: ${problems[*]}"
+    cat "$dir/tree.diff" "$dir/stderr.diff" 2>/dev/null | head -20 || true
+  fi
+}
 for entry in "${drives[@]}"; do
   IFS='|' read -r name tail keys <<<"$entry"
   dir=$out/drives/$name
@@ -265,13 +276,7 @@ for entry in "${drives[@]}"; do
     grep -v '^wine client error:' >"$dir/wine.err.lines" || true
   diff -u "$dir/linux.err.lines" "$dir/wine.err.lines" >"$dir/stderr.diff" ||
     problems+=("standard error differs (stderr.diff)")
-  if [ ${#problems[@]} -eq 0 ]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "wine zebstrip: $name: ${problems[*]}"
-    cat "$dir/tree.diff" "$dir/stderr.diff" | head -20
-  fi
+  tally
 done
 # --- on a screen -------------------------------------------------------------
 # console_run SIDE KEY COMMAND...: runs the command in a tmux pane of 80 x 25
@@ -341,13 +346,7 @@ for entry in "${screens[@]}"; do
         problems+=("$side screen at the prompt: $(head -c 200 "$dir/$side.screen" 2>/dev/null)")
     done
   fi
-  if [ ${#problems[@]} -eq 0 ]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "wine zebstrip: $name: ${problems[*]}"
-    cat "$dir/tree.diff" "$dir/stderr.diff" | head -20
-  fi
+  tally
 done
 
 # --- a break while a message is written back ---------------------------------
@@ -424,13 +423,7 @@ diff -u "$dir/linux.tree" "$dir/wine.tree" >"$dir/tree.diff" || problems+=("tree
 # The one line the report gives (its wording is the Linux build's report's).
 [ "$(wc -l <"$dir/wine.err.lines")" = 1 ] && grep -q '^zebstrip: ended by a break after [123] messages\{0,1\} rewritten;' "$dir/wine.err.lines" ||
   problems+=("standard error: $(head -c 300 "$dir/wine.err.lines")")
-if [ ${#problems[@]} -eq 0 ]; then
-  passed=$((passed + 1))
-else
-  failed=$((failed + 1))
-  echo "wine zebstrip: $name: ${problems[*]}"
-  head -20 "$dir/tree.diff"
-fi
+tally
 
 # --- a fault while it waits for its key --------------------------------------
 # The program is made to fault from outside, with nothing in it for that:
@@ -481,13 +474,7 @@ diff -u "$dir/linux.err.lines" "$dir/wine.err.lines" >"$dir/stderr.diff" ||
   problems+=("standard error differs (stderr.diff)")
 grep -q '^zebstrip: ended by a fault in [0-9]* (FAULT); no message was being rewritten$' "$dir/wine.err.lines" ||
   problems+=("no fault line: $(head -c 300 "$dir/wine.err")")
-if [ ${#problems[@]} -eq 0 ]; then
-  passed=$((passed + 1))
-else
-  failed=$((failed + 1))
-  echo "wine zebstrip: $name: ${problems[*]}"
-  cat "$dir/tree.diff" "$dir/stderr.diff" | head -20
-fi
+tally
 
 if [ "$failed" -ne 0 ]; then
   echo "wine zebstrip: $failed of $((passed + failed)) drives differ; see $out/drives"
