@@ -4,6 +4,7 @@
 // typed is the next step, whichever of the program's windows has the focus.
 #include <windows.h>
 
+#include "conform_app.h"
 #include "conform_log.h"
 
 static HWND hWndMain, hChildA, hChildB, hList;
@@ -85,26 +86,11 @@ LRESULT FAR PASCAL MainProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
 }
 
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow) {
-    WNDCLASS wc;
-    MSG msg;
-
     (void)hPrevInstance;
     (void)lpszCmdLine;
     LogOpen();
-    wc.style = 0;
-    wc.lpfnWndProc = MainProc;
-    wc.cbClsExtra = 0;
-    wc.cbWndExtra = 0;
-    wc.hInstance = hInstance;
-    wc.hIcon = LoadIcon(NULL, IDI_APPLICATION);
-    wc.hCursor = LoadCursor(NULL, IDC_ARROW);
-    wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-    wc.lpszMenuName = NULL;
-    wc.lpszClassName = "ConfMain";
-    RegisterClass(&wc);
-    wc.lpfnWndProc = ChildProc;
-    wc.lpszClassName = "ConfChild";
-    RegisterClass(&wc);
+    RegisterConformClass(hInstance, MainProc, NULL, "ConfMain");
+    RegisterConformClass(hInstance, ChildProc, NULL, "ConfChild");
 
     LogNameNext("main");
     CreateWindow("ConfMain", "conform focus",
@@ -115,11 +101,5 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
     UpdateWindow(hWndMain);
     LogWindow("GetFocus", GetFocus());
 
-    while (GetMessage(&msg, NULL, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    LogCall("GetMessage WM_QUIT wParam", (long)msg.wParam);
-    LogClose();
-    return (int)msg.wParam;
+    return RunMessageLoopAndClose();
 }

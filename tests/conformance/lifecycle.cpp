@@ -5,6 +5,7 @@
 // window's text.  Each digit typed is the next step.
 #include <windows.h>
 
+#include "conform_app.h"
 #include "conform_log.h"
 
 static HWND hWndMain, hChildA, hGrandA, hChildB;
@@ -113,27 +114,17 @@ LRESULT FAR PASCAL MainProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
 }
 
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow) {
-    WNDCLASS wc;
-    MSG msg;
+    int nExitCode;
 
     (void)hPrevInstance;
     (void)lpszCmdLine;
     LogOpen();
-    wc.style = 0;
-    wc.lpfnWndProc = MainProc;
-    wc.cbClsExtra = 0;
-    wc.cbWndExtra = 0;
-    wc.hInstance = hInstance;
-    wc.hIcon = LoadIcon(NULL, IDI_APPLICATION);
-    wc.hCursor = LoadCursor(NULL, IDC_ARROW);
-    wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-    wc.lpszMenuName = NULL;
-    wc.lpszClassName = "ConfMain";
-    LogCall("RegisterClass ConfMain", RegisterClass(&wc) != 0);
-    wc.lpfnWndProc = ChildProc;
-    wc.lpszClassName = "ConfChild";
-    LogCall("RegisterClass ConfChild", RegisterClass(&wc) != 0);
-    LogCall("RegisterClass ConfChild again", RegisterClass(&wc) != 0);
+    LogCall("RegisterClass ConfMain",
+            RegisterConformClass(hInstance, MainProc, NULL, "ConfMain") != 0);
+    LogCall("RegisterClass ConfChild",
+            RegisterConformClass(hInstance, ChildProc, NULL, "ConfChild") != 0);
+    LogCall("RegisterClass ConfChild again",
+            RegisterConformClass(hInstance, ChildProc, NULL, "ConfChild") != 0);
 
     LogNameNext("main");
     hWndMain = CreateWindow("ConfMain", "conform lifecycle", WS_OVERLAPPEDWINDOW | WS_VSCROLL,
@@ -145,12 +136,8 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
     LogWindow("GetFocus", GetFocus());
     WindowText(hWndMain);
 
-    while (GetMessage(&msg, NULL, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    LogCall("GetMessage WM_QUIT wParam", (long)msg.wParam);
+    nExitCode = RunMessageLoop();
     LogCall("IsWindow main", IsWindow(hWndMain));
     LogClose();
-    return (int)msg.wParam;
+    return nExitCode;
 }

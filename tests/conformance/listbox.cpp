@@ -3,6 +3,7 @@
 // keys of a focused list and its notifications to the parent.
 #include <windows.h>
 
+#include "conform_app.h"
 #include "conform_log.h"
 #include "list_calls.h"
 
@@ -98,24 +99,12 @@ LRESULT FAR PASCAL MainProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
 }
 
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow) {
-    WNDCLASS wc;
-    MSG msg;
     HWND hWnd;
 
     (void)hPrevInstance;
     (void)lpszCmdLine;
     LogOpen();
-    wc.style = 0;
-    wc.lpfnWndProc = MainProc;
-    wc.cbClsExtra = 0;
-    wc.cbWndExtra = 0;
-    wc.hInstance = hInstance;
-    wc.hIcon = LoadIcon(NULL, IDI_APPLICATION);
-    wc.hCursor = LoadCursor(NULL, IDC_ARROW);
-    wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-    wc.lpszMenuName = NULL;
-    wc.lpszClassName = "ConfMain";
-    RegisterClass(&wc);
+    RegisterConformClass(hInstance, MainProc, NULL, "ConfMain");
 
     LogNameNext("main");
     hWnd = CreateWindow("ConfMain", "conform listbox", WS_MAXIMIZE | WS_CAPTION | WS_SYSMENU,
@@ -125,11 +114,5 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
     UpdateWindow(hWnd);
     LogWindow("SetFocus list", SetFocus(hList));
 
-    while (GetMessage(&msg, NULL, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    LogCall("GetMessage WM_QUIT wParam", (long)msg.wParam);
-    LogClose();
-    return (int)msg.wParam;
+    return RunMessageLoopAndClose();
 }

@@ -3,6 +3,7 @@
 // Esc for the system menu, and a letter that no item has.
 #include <windows.h>
 
+#include "conform_app.h"
 #include "conform_log.h"
 
 LRESULT FAR PASCAL MainProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
@@ -16,24 +17,12 @@ LRESULT FAR PASCAL MainProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
 }
 
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow) {
-    WNDCLASS wc;
-    MSG msg;
     HWND hWnd;
 
     (void)hPrevInstance;
     (void)lpszCmdLine;
     LogOpen();
-    wc.style = 0;
-    wc.lpfnWndProc = MainProc;
-    wc.cbClsExtra = 0;
-    wc.cbWndExtra = 0;
-    wc.hInstance = hInstance;
-    wc.hIcon = LoadIcon(NULL, IDI_APPLICATION);
-    wc.hCursor = LoadCursor(NULL, IDC_ARROW);
-    wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-    wc.lpszMenuName = "ConfMenu";
-    wc.lpszClassName = "ConfMain";
-    RegisterClass(&wc);
+    RegisterConformClass(hInstance, MainProc, "ConfMenu", "ConfMain");
 
     LogNameNext("main");
     hWnd = CreateWindow("ConfMain", "conform menus",
@@ -42,11 +31,5 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
     ShowWindow(hWnd, nCmdShow);
     UpdateWindow(hWnd);
 
-    while (GetMessage(&msg, NULL, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    LogCall("GetMessage WM_QUIT wParam", (long)msg.wParam);
-    LogClose();
-    return (int)msg.wParam;
+    return RunMessageLoopAndClose();
 }

@@ -5,6 +5,7 @@
 // "escape" are those where Esc is typed first.
 #include <windows.h>
 
+#include "conform_app.h"
 #include "conform_log.h"
 
 static HWND hWndMain;
@@ -68,23 +69,10 @@ LRESULT FAR PASCAL MainProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
 }
 
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow) {
-    WNDCLASS wc;
-    MSG msg;
-
     (void)hPrevInstance;
     (void)lpszCmdLine;
     LogOpen();
-    wc.style = 0;
-    wc.lpfnWndProc = MainProc;
-    wc.cbClsExtra = 0;
-    wc.cbWndExtra = 0;
-    wc.hInstance = hInstance;
-    wc.hIcon = LoadIcon(NULL, IDI_APPLICATION);
-    wc.hCursor = LoadCursor(NULL, IDC_ARROW);
-    wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-    wc.lpszMenuName = NULL;
-    wc.lpszClassName = "ConfMain";
-    RegisterClass(&wc);
+    RegisterConformClass(hInstance, MainProc, NULL, "ConfMain");
 
     LogNameNext("main");
     hWndMain = CreateWindow("ConfMain", "conform msgboxes", WS_MAXIMIZE | WS_CAPTION | WS_SYSMENU,
@@ -93,11 +81,5 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
     ShowWindow(hWndMain, nCmdShow);
     UpdateWindow(hWndMain);
 
-    while (GetMessage(&msg, NULL, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    LogCall("GetMessage WM_QUIT wParam", (long)msg.wParam);
-    LogClose();
-    return (int)msg.wParam;
+    return RunMessageLoopAndClose();
 }

@@ -11,6 +11,7 @@
 // digit or letter typed is the next step.
 #include <windows.h>
 
+#include "conform_app.h"
 #include "conform_log.h"
 
 static HWND hWndMain, hPane;
@@ -168,27 +169,11 @@ LRESULT FAR PASCAL MainProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
 }
 
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow) {
-    WNDCLASS wc;
-    MSG msg;
-
     (void)hPrevInstance;
     (void)lpszCmdLine;
     LogOpen();
-    wc.style = 0;
-    wc.lpfnWndProc = MainProc;
-    wc.cbClsExtra = 0;
-    wc.cbWndExtra = 0;
-    wc.hInstance = hInstance;
-    wc.hIcon = LoadIcon(NULL, IDI_APPLICATION);
-    wc.hCursor = LoadCursor(NULL, IDC_ARROW);
-    wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-    wc.lpszMenuName = "PAINTSMENU";
-    wc.lpszClassName = "ConfPaints";
-    RegisterClass(&wc);
-    wc.lpfnWndProc = PaneProc;
-    wc.lpszMenuName = NULL;
-    wc.lpszClassName = "ConfPane";
-    RegisterClass(&wc);
+    RegisterConformClass(hInstance, MainProc, "PAINTSMENU", "ConfPaints");
+    RegisterConformClass(hInstance, PaneProc, NULL, "ConfPane");
 
     LogNameNext("main");
     hWndMain =
@@ -199,11 +184,5 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
     bWatch = FALSE;
     Update(hWndMain, "UpdateWindow main");
 
-    while (GetMessage(&msg, NULL, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    LogCall("GetMessage WM_QUIT wParam", (long)msg.wParam);
-    LogClose();
-    return (int)msg.wParam;
+    return RunMessageLoopAndClose();
 }

@@ -4,6 +4,7 @@
 // column back) and a range that brings it again.  Each digit is a step.
 #include <windows.h>
 
+#include "conform_app.h"
 #include "conform_log.h"
 
 static void LogScroll(HWND hWnd) {
@@ -78,24 +79,12 @@ LRESULT FAR PASCAL MainProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) 
 }
 
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow) {
-    WNDCLASS wc;
-    MSG msg;
     HWND hWnd;
 
     (void)hPrevInstance;
     (void)lpszCmdLine;
     LogOpen();
-    wc.style = 0;
-    wc.lpfnWndProc = MainProc;
-    wc.cbClsExtra = 0;
-    wc.cbWndExtra = 0;
-    wc.hInstance = hInstance;
-    wc.hIcon = LoadIcon(NULL, IDI_APPLICATION);
-    wc.hCursor = LoadCursor(NULL, IDC_ARROW);
-    wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-    wc.lpszMenuName = NULL;
-    wc.lpszClassName = "ConfMain";
-    RegisterClass(&wc);
+    RegisterConformClass(hInstance, MainProc, NULL, "ConfMain");
 
     LogNameNext("main");
     hWnd = CreateWindow("ConfMain", "conform scrollbar",
@@ -104,11 +93,5 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
     ShowWindow(hWnd, nCmdShow);
     UpdateWindow(hWnd);
 
-    while (GetMessage(&msg, NULL, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    LogCall("GetMessage WM_QUIT wParam", (long)msg.wParam);
-    LogClose();
-    return (int)msg.wParam;
+    return RunMessageLoopAndClose();
 }
